@@ -1,0 +1,119 @@
+#include "ih/IHData.h"
+
+#include "model/Helpers.h"
+#include "model/SharedState.h"
+#include "model/Xml.h"
+
+#include <QFileInfo>
+#include <array>
+
+TOwnedList<TIHInterfaceItem> IHInterfaceList;
+QByteArray CurrentIHHeadData(":");
+
+namespace {
+
+struct TIHTypeInfo {
+  const char* Name;
+  int MenuID;
+  QStringList Commands;
+};
+
+const std::array<TIHTypeInfo, 4>& TypeInfos() {
+  static const std::array<TIHTypeInfo, 4> infos{{
+      {"Lighting", 61, {"Cmd_Status", "Cmd_Open", "Cmd_Close", "Res_Open", "Res_Close"}},
+      {"AirCon", 62,
+       {"Cmd_Status", "Cmd_Open", "Cmd_Close", "Cmd_Inc", "Cmd_Dec", "Res_Open", "Res_Close"}},
+      {"Curtain", 63, {"Cmd_Up", "Cmd_Stop", "Cmd_Down", "Res_Up", "Res_Stop", "Res_Down"}},
+      {"Scenario", 64, {"Cmd_Read", "Cmd_Enable", "Res_Enable", "Res_Disable"}},
+  }};
+  return infos;
+}
+
+const TIHTypeInfo& Info(TIHInterfaceType type) { return TypeInfos().at(static_cast<size_t>(type)); }
+
+}  // namespace
+
+TIHCmd* TIHInterfaceItem::FindCmd(const QString& cmdName) const {
+  for (const auto& cmd : CmdList)
+    if (cmd->CmdName == cmdName) return cmd.get();
+  return nullptr;
+}
+
+QString IHTypeName(TIHInterfaceType type) { return QString::fromLatin1(Info(type).Name); }
+int IHTypeMenuID(TIHInterfaceType type) { return Info(type).MenuID; }
+const QStringList& IHTypeCommands(TIHInterfaceType type) { return Info(type).Commands; }
+
+TIHInterfaceType IHTypeFromName(const QString& name) {
+  for (size_t i = 0; i < TypeInfos().size(); ++i)
+    if (name == QLatin1String(TypeInfos()[i].Name)) return static_cast<TIHInterfaceType>(i);
+  return ihtLighting;
+}
+
+bool IsIHIcon(int iconCode) { return FindIHItemByCode(iconCode) != nullptr; }
+
+TIHInterfaceItem* FindIHItemByCode(int iconCode) {
+  for (const auto& item : IHInterfaceList)
+    if (item->IconCode == iconCode) return item.get();
+  return nullptr;
+}
+
+bool FlagToBool(const QString& text) { return text == QLatin1String("1"); }
+QString BoolToFlag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void LoadIHInterface() {
+  const QString fileName = ProjectPath + QStringLiteral("IHInterface.xml");
+  if (!QFileInfo::exists(fileName)) return;
+  pugi::xml_document doc;
+  LoadXmlFile(doc, fileName);
+  const pugi::xml_node root = XmlRoot(doc, fileName);
+  CurrentIHHeadData = ToAnsi(XmlText(root, "CurrIHHeadData", fileName));
+  for (pugi::xml_node group : root.children()) {
+    if (group.type() != pugi::node_element) continue;
+    const QString typeName = XmlText(group, "Type", fileName);
+    const int menuId = XmlInt(group, "MenuID", fileName);
+    for (pugi::xml_node recordNode : group.children()) {
+      if (recordNode.type() != pugi::node_element) continue;
+      auto record = std::make_unique<TIHInterfaceItem>();
+      record->IconCode = XmlInt(recordNode, "IconCode", fileName);
+      record->Enable = FlagToBool(XmlText(recordNode, "Enable", fileName));
+      record->IHType = IHTypeFromName(typeName);
+      record->MenuID = menuId;
+      for (pugi::xml_node cmdNode : recordNode.children()) {
+        if (cmdNode.type() != pugi::node_element) continue;
+        auto cmd = std::make_unique<TIHCmd>();
+        cmd->CmdName = XmlText(cmdNode, "CmdName", fileName);
+        cmd->Enable = FlagToBool(XmlText(cmdNode, "Enable", fileName));
+        cmd->Cmd = XmlText(cmdNode, "Cmd", fileName);
+        record->CmdList.push_back(std::move(cmd));
+      }
+      IHInterfaceList.push_back(std::move(record));
+    }
+  }
+}
+
+void SaveIHInterface(const QString& folder) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Root");
+  XmlSetText(root, "CurrIHHeadData", FromAnsi(CurrentIHHeadData));
+  for (size_t t = 0; t < TypeInfos().size(); ++t) {
+    const auto type = static_cast<TIHInterfaceType>(t);
+    pugi::xml_node group = root.append_child("IHInterface");
+    XmlSetText(group, "Type", IHTypeName(type));
+    XmlSetInt(group, "MenuID", IHTypeMenuID(type));
+    for (const auto& record : IHInterfaceList) {
+      if (record->IHType != type) continue;
+      pugi::xml_node recordNode = group.append_child(Info(type).Name);
+      XmlSetInt(recordNode, "IconCode", record->IconCode);
+      XmlSetText(recordNode, "Enable", BoolToFlag(record->Enable));
+      for (const auto& cmd : record->CmdList) {
+        pugi::xml_node cmdNode = recordNode.append_child("Cmd");
+        XmlSetText(cmdNode, "CmdName", cmd->CmdName);
+        XmlSetText(cmdNode, "Enable", BoolToFlag(cmd->Enable));
+        XmlSetText(cmdNode, "Cmd", cmd->Cmd);
+      }
+    }
+  }
+  SaveXmlFile(doc, folder + QStringLiteral("IHInterface.xml"));
+}
+
+void ClearIHInterface() { FreeListObjects(IHInterfaceList); }

@@ -1,0 +1,131 @@
+#include "model/Helpers.h"
+
+#include "model/Messages.h"
+#include "model/SharedState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <iconv.h>
+
+QString GetBaseFolder() {
+  const QString sub = CurrentDeviceType == DeviceOutdoorStation ? QStringLiteral("OD/")
+                                                                : QStringLiteral("ID/");
+  if (CurrentVideoStandard.isEmpty()) CurrentVideoStandard = QStringLiteral("PAL");
+  return AppPath + QStringLiteral("Base/") + sub + CurrentVideoStandard + QLatin1Char('/');
+}
+
+QString FindIconFileName(int code) {
+  const QDir dir(ProjectPath + QStringLiteral("Icon/"));
+  if (!dir.exists()) return {};
+  const QStringList all = dir.entryList(QDir::Files, QDir::Name);
+  for (const QString& name : all) {
+    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) continue;
+    if (name.size() < 4 || name[3] != QLatin1Char('-')) continue;
+    const QString digits = name.left(3);
+    if (!IsDigits(digits)) continue;  // a stray file does not break the lookup
+    if (digits.toInt() == code) return name;
+  }
+  return {};
+}
+
+bool IsDigits(const QString& text) {
+  for (const QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+bool SameSize(int width1, int width2, int height1, int height2) {
+  return width1 == width2 && height1 == height2;
+}
+
+QString ZeroPad(int value, int width) {
+  QString text = QString::number(value);
+  while (text.size() < width) text.prepend(QLatin1Char('0'));
+  return text;
+}
+
+QString WithTrailingSeparator(const QString& folder) {
+  if (folder.isEmpty()) return folder;
+  QString result = QDir::fromNativeSeparators(folder);
+  while (result.size() > 1 && result.endsWith(QLatin1Char('/'))) result.chop(1);
+  return result == QLatin1String("/") ? result : result + QLatin1Char('/');
+}
+
+QString LastFolderName(const QString& folder) {
+  QString path = QDir::fromNativeSeparators(folder);
+  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool IsPlainFileNamePart(const QString& text) {
+  if (text.isEmpty() || text == QLatin1String(".") || text.contains(QLatin1String(".."))) return false;
+  for (const QChar c : text)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+      return false;
+  return true;
+}
+
+void RequirePlainFileNamePart(const QString& text, const QString& fileName, const QString& what) {
+  if (!IsPlainFileNamePart(text))
+    throw TError(QStringLiteral("%1: the %2 \"%3\" cannot be used as part of a file name "
+                                "(no path separators, \"..\" or control characters).")
+                     .arg(QDir::toNativeSeparators(fileName), what, text));
+}
+
+namespace {
+
+QByteArray Convert(const char* to, const char* from, const QByteArray& input, bool* ok) {
+  *ok = false;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  QByteArray output(input.size() * 4 + 4, '\0');
+  char* in = const_cast<char*>(input.constData());
+  size_t inLeft = static_cast<size_t>(input.size());
+  char* out = output.data();
+  size_t outLeft = static_cast<size_t>(output.size());
+  const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+  iconv_close(cd);
+  if (rc == static_cast<size_t>(-1)) return {};
+  output.truncate(output.size() - static_cast<qsizetype>(outLeft));
+  *ok = true;
+  return output;
+}
+
+}  // namespace
+
+QByteArray ToAnsi(const QString& text) {
+  bool ok = false;
+  const QByteArray bytes = Convert("GBK", "UTF-8", text.toUtf8(), &ok);
+  if (!ok)
+    throw TError(QStringLiteral("The text \"%1\" cannot be written in the device's character set "
+                                "(code page 936).").arg(text));
+  return bytes;
+}
+
+QString FromAnsi(const QByteArray& bytes) {
+  bool ok = false;
+  const QByteArray utf8 = Convert("UTF-8", "GBK", bytes, &ok);
+  return ok ? QString::fromUtf8(utf8) : QString::fromLatin1(bytes);
+}
+
+bool CopyFileNoOverwrite(const QString& source, const QString& target) {
+  if (QFileInfo::exists(target)) return false;
+  return QFile::copy(source, target);
+}
+
+bool ReplaceFileSafely(const QString& source, const QString& target, QString* error) {
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
+    return false;
+  }
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers shared across the system.
+#include <QByteArray>
+#include <QString>
+
+// The base library folder for CurrentDeviceType and CurrentVideoStandard, such as
+// AppPath + "Base/OD/PAL/". An empty video standard becomes "PAL" for good.
+QString GetBaseFolder();
+
+// The bitmap file name (no folder) of icon `code` in ProjectPath + "Icon/", or empty.
+// Names are looked at in sorted order: three digits of the code, "-", a description, ".bmp"
+// (extension in any case); names whose first three characters are not digits are skipped.
+QString FindIconFileName(int code);
+
+// True when every character is 0..9 (also for the empty text).
+bool IsDigits(const QString& text);
+bool SameSize(int width1, int width2, int height1, int height2);
+// Decimal text of value, padded on the left with "0" to at least `width` characters.
+QString ZeroPad(int value, int width);
+
+// The folder path with exactly one trailing "/" (empty stays empty).
+QString WithTrailingSeparator(const QString& folder);
+// The last folder name of a folder path: "/work/Lobby/" gives "Lobby".
+QString LastFolderName(const QString& folder);
+
+// True when text can serve as one part of a file name: not empty, no path separator,
+// no "..", no control character.
+bool IsPlainFileNamePart(const QString& text);
+// Throws TError naming the file, the attribute and the value when it is not a plain part.
+void RequirePlainFileNamePart(const QString& text, const QString& fileName, const QString& what);
+
+// The device's byte encoding (code page 936, GBK). ASCII is unchanged.
+// ToAnsi throws TError when the text cannot be encoded.
+QByteArray ToAnsi(const QString& text);
+QString FromAnsi(const QByteArray& bytes);
+
+// Copies a file without ever overwriting: fails when the target exists.
+bool CopyFileNoOverwrite(const QString& source, const QString& target);
+// Replaces target by a copy of source through a temporary file in the target's folder,
+// so a failed copy leaves the old target as it was.
+bool ReplaceFileSafely(const QString& source, const QString& target, QString* error = nullptr);

@@ -1,0 +1,99 @@
+#include "model/IconRegistry.h"
+
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/Xml.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QImage LoadTransparentBitmap(const QString& path) {
+  QImage image(path, "BMP");
+  if (image.isNull()) image = QImage(path);
+  if (image.isNull()) return image;
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] & 0x00FFFFFFu) == 0x00FF00FFu) line[x] = 0;  // pure magenta is transparent
+  }
+  return image;
+}
+
+namespace {
+
+QImage LoadIconBitmap(const QString& path) {
+  const QImage image = LoadTransparentBitmap(path);
+  if (image.isNull())
+    throw TError(QStringLiteral("%1: the bitmap cannot be decoded").arg(QDir::toNativeSeparators(path)));
+  return image;
+}
+
+}  // namespace
+
+void TRIconItem::LoadImage() {
+  const QString folder = ProjectPath + QStringLiteral("Icon/");
+  if (!ImageFileName.isEmpty() && QFileInfo::exists(folder + ImageFileName)) {
+    FImage = LoadIconBitmap(folder + ImageFileName);
+    Width = FImage.width();
+    Height = FImage.height();
+  }
+  if (IconType == ritSubMenu) {
+    DownImageFileName = ImageFileName.left(3) + QLatin1Char('s') + ImageFileName.mid(3);
+    if (!ImageFileName.isEmpty() && QFileInfo::exists(folder + DownImageFileName))
+      FDownImage = LoadIconBitmap(folder + DownImageFileName);
+  }
+}
+
+bool TRIconItem::CallMenuID(int& menuId) const {
+  bool ok = false;
+  menuId = CallID.trimmed().toInt(&ok, 10);
+  return ok;
+}
+
+void TRIconManager::LoadFromFile(const QString& fileName) {
+  if (!QFileInfo::exists(fileName)) return;
+  pugi::xml_document doc;
+  LoadXmlFile(doc, fileName);
+  const pugi::xml_node root = XmlRoot(doc, fileName);
+  for (pugi::xml_node child : root.children()) {
+    if (child.type() != pugi::node_element) continue;
+    auto item = std::make_unique<TRIconItem>();
+    item->Code = XmlInt(child, "IconCode", fileName);
+    item->ImageFileName = FindIconFileName(item->Code);
+    if (!item->ImageFileName.isEmpty())
+      item->Description = item->ImageFileName.mid(4, item->ImageFileName.size() - 8);
+    item->GroupID = XmlInt(child, "GroupID", fileName);
+    item->LayerID = XmlInt(child, "LayerID", fileName);
+    item->CallID = XmlText(child, "CallID", fileName);
+    const QString type = QString::fromUtf8(child.attribute("IconType").value());
+    static const QStringList kinds{"1", "2", "3", "4", "5"};
+    const int kind = kinds.indexOf(type);
+    item->IconType = kind < 0 ? ritBackground : static_cast<TRIconType>(kind);
+    Append(std::move(item));
+  }
+}
+
+TRIconItem* TRIconManager::Append(std::unique_ptr<TRIconItem> item) {
+  TRIconItem* raw = item.get();
+  FItemList.emplace_back(QString::number(raw->Code), std::move(item));
+  if (!FFirstByCode.contains(raw->Code)) FFirstByCode.insert(raw->Code, raw);
+  return raw;
+}
+
+void TRIconManager::ClearItemList() {
+  FFirstByCode.clear();
+  while (!FItemList.empty()) FItemList.pop_back();
+}
+
+TRIconItem* TRIconManager::GetItemByCode(int code) const { return FFirstByCode.value(code, nullptr); }
+
+TRIconItem* TRIconManager::GetItem(int index) const {
+  if (index < 0 || index >= ItemCount()) return nullptr;
+  return FItemList[static_cast<size_t>(index)].second.get();
+}
+
+void LoadIconLibrary() {
+  IconManager.LoadFromFile(ConfigPath + DevicePrefix(CurrentDeviceType) + QStringLiteral("_IconConfig.xml"));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The icon library of the open project: one entry per icon of the IconConfig file,
+// keyed by icon code, with its bitmaps from the project's Icon folder.
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+enum TRIconType : std::uint8_t { ritBackground = 0, ritCurve, ritImage, ritSubMenu, rtiButton };
+
+class TRIconItem {
+ public:
+  TRIconType IconType = ritBackground;
+  int Code = 0;
+  int Width = 0;
+  int Height = 0;
+  QString CallID;
+  QString ImageFileName;
+  int GroupID = 0;
+  QString Description;
+  int LayerID = 0;
+  QString DownImageFileName;
+
+  const QImage& Image() const { return FImage; }
+  const QImage& DownImage() const { return FDownImage; }
+  // (Re)loads the normal and, for sub-menu icons, the pressed bitmap; throws TError naming
+  // the file when a bitmap exists but cannot be decoded.
+  void LoadImage();
+  // The call ID as a number; false when it is not a decimal integer.
+  bool CallMenuID(int& menuId) const;
+
+ private:
+  QImage FImage;
+  QImage FDownImage;
+};
+
+// Loads a BMP with pure magenta turned fully transparent; a null image when it cannot be read.
+QImage LoadTransparentBitmap(const QString& path);
+
+class TRIconManager {
+ public:
+  // Appends one entry per child of Root; a missing file adds nothing.
+  void LoadFromFile(const QString& fileName);
+  void ClearItemList();
+  // The first entry of a code, or nullptr.
+  TRIconItem* GetItemByCode(int code) const;
+  // The entry at a 0-based position, or nullptr.
+  TRIconItem* GetItem(int index) const;
+  int ItemCount() const { return static_cast<int>(FItemList.size()); }
+  // Adds an entry (used by the loader and by tests).
+  TRIconItem* Append(std::unique_ptr<TRIconItem> item);
+
+ private:
+  std::vector<std::pair<QString, std::unique_ptr<TRIconItem>>> FItemList;
+  QHash<int, TRIconItem*> FFirstByCode;
+};
+
+// Reads the IconConfig file of CurrentDeviceType into IconManager.
+void LoadIconLibrary();

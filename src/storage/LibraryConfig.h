@@ -1,0 +1,22 @@
+#pragma once
+// The library configuration shared by every project of a device type: menus, user menus,
+// OSD layers and library groups.
+#include <QString>
+#include <QStringList>
+
+// Appends the menus of ProjectPath + "MenuConfig.xml" to MenuList. A MenuName that could
+// not be part of a file name is refused with an error naming the file and the value.
+void ReadMenuConfig();
+// Appends the user menus of the device type's user-menu file to UserMenuList.
+void ReadUserMenuConfig();
+// Appends the layers of LayerConfig.xml to OSDLayerList.
+void ReadLayerConfig();
+// Appends the library groups of GroupConfig.xml to LibraryGroupList.
+void ReadGroupConfig();
+// Icon library, MenuConfig, LayerConfig, GroupConfig, IHInterface.xml, in this order.
+void LoadLibraryConfig();
+
+// Splits an AvailableIcon value: entries at commas and line breaks, leading blanks,
+// carriage returns and line feeds skipped, empty entries dropped; quotes open a stretch
+// in which commas do not separate, the quotes staying part of the entry.
+QStringList SplitAvailableIcons(const QString& value);

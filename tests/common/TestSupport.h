@@ -1,0 +1,44 @@
+#pragma once
+// Shared helpers of the test programs: scripted answers for the user interface, temporary
+// project folders and small fixture writers.
+#include "model/Messages.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+
+// Records every message and answers from scripts; an unscripted question is a test failure
+// (answered No), an unscripted file or folder choice is a cancel.
+class TScriptedUserInterface : public IUserInterface {
+ public:
+  TScriptedUserInterface();
+  ~TScriptedUserInterface() override;
+
+  void ShowErrorBox(const QString& text) override { Errors << text; }
+  bool AskConfirm(const QString& text) override;
+  void ShowInfo(const QString& text) override { Infos << text; }
+  QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
+  QString ChooseFolder(const QString& caption, const QString& folder) override;
+
+  QStringList Errors;
+  QStringList Infos;
+  QStringList Questions;
+  std::deque<bool> Answers;
+  std::deque<QString> Files;
+  std::deque<QString> Folders;
+};
+
+// Writes a file (creating its folder); returns its path.
+QString WriteTextFile(const QString& path, const QByteArray& content);
+QByteArray ReadFileBytes(const QString& path);
+// Writes a 24-bit BMP of the given size and colour.
+QString WriteBitmap(const QString& path, int width, int height, unsigned rgb = 0x336699);
+
+// The folder that holds the bundled Base/ and Config/ beside the built programs.
+QString BundledAppFolder();
+// Resets the shared state and points AppPath/ConfigPath at the bundled library.
+void ResetToBundledLibrary();
+// Processes posted events (window messages) until none are pending.
+void ProcessPostedMessages();
