@@ -1,0 +1,148 @@
+#include "output/UKZBin.h"
+
+#include "editor/DesignPage.h"
+#include "ih/IHData.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+// Values that do not fit their byte are stored as their low byte (two's complement).
+char LowByte(int value) { return static_cast<char>(value & 0xFF); }
+// Pixels to device units of 4 pixels, truncated toward zero (-5 gives -1), as a low byte.
+char Units(int pixels) { return LowByte(pixels / 4); }
+
+int BlockSize(TIHInterfaceType type) {
+  return 1 + static_cast<int>(IHTypeCommands(type).size()) * UKZFormat::CommandSize;
+}
+
+void AppendLayerEntry(QByteArray& out, const TOSDItem& layer) {
+  out.append(LowByte((layer.OSDID - 1) * 16 + 15));
+  out.append(layer.Show ? '\x01' : '\x00');
+  out.append(Units(layer.Left));
+  out.append(Units(layer.Top));
+  out.append(Units(layer.Width));
+  out.append(Units(layer.Height));
+}
+
+void AppendIconEntry(QByteArray& out, const TDesignPage& page, const TPageItem& icon) {
+  // Low nibble the tab order (15 for backgrounds), high nibble the 0-based layer.
+  const int tab = icon.IsBackground() ? 15 : (page.GetIconTab(&icon) & 0xFF);
+  const int layer = icon.LayerID & 0xFF;
+  out.append(LowByte(tab | ((layer - 1) * 16 & 0xFF)));
+  out.append(LowByte(icon.Code()));
+  out.append(Units(icon.Left));
+  out.append(Units(icon.Top));
+  out.append(Units(icon.Width));
+  out.append(Units(icon.Height));
+}
+
+bool BelongsToPage(const TIHInterfaceItem& record, const TDesignPage& page) {
+  return record.MenuID == page.MenuID && PageHasIcon(page, record.IconCode);
+}
+
+// The IH header and blocks of one IH page; returns the bytes the page data grows by.
+int AppendIHSection(QByteArray& out, const TDesignPage& page) {
+  int count = 0;
+  for (const auto& record : IHInterfaceList)
+    if (BelongsToPage(*record, page)) ++count;
+  out.append(LowByte(count));
+  out.append('\x00');
+  int size = UKZFormat::IHHeaderSize;
+  for (const auto& record : IHInterfaceList) {
+    if (!BelongsToPage(*record, page)) continue;
+    out.append(LowByte(record->IconCode));
+    for (const QString& name : IHTypeCommands(record->IHType)) {
+      const QByteArray command = EncodeIHCommand(*record, name);
+      // A command the record lacks still takes its 16 bytes, so the addresses stay true.
+      out.append(command.isEmpty() ? QByteArray(UKZFormat::CommandSize, '\0') : command);
+    }
+    size += BlockSize(record->IHType);
+  }
+  return size;
+}
+
+}  // namespace
+
+TDesignPage* FindOutputPage(int menuId) {
+  if (!FindMenuByID(menuId)) return nullptr;
+  TDesignPage* page = FindDesignPage(menuId);
+  return page && !page->ItemList.empty() ? page : nullptr;
+}
+
+bool PageHasIcon(const TDesignPage& page, int iconCode) {
+  for (const auto& item : page.ItemList)
+    if (item->RIcon && item->RIcon->Code == iconCode) return true;
+  return false;
+}
+
+QByteArray EncodeIHCommand(const TIHInterfaceItem& record, const QString& cmdName) {
+  const TIHCmd* command = record.FindCmd(cmdName);
+  if (!command) return {};
+  QByteArray bytes = CurrentIHHeadData;
+  try {
+    bytes += ToAnsi(command->Cmd);
+  } catch (const TError& error) {
+    throw TError(QStringLiteral("Icon %1, command %2: %3").arg(record.IconCode).arg(cmdName, error.text()));
+  }
+  int sum = 0x0D;
+  for (const char byte : bytes) sum += static_cast<unsigned char>(byte);
+  bytes.append(LowByte(sum));
+  bytes.append('\x0D');
+  if (bytes.size() > UKZFormat::CommandSize)
+    throw TError(QStringLiteral("Icon %1, command %2 \"%3\" does not fit in UKZ.BIN: with the head, "
+                                "checksum and end mark it takes %4 bytes, at most %5 are allowed.")
+                     .arg(record.IconCode)
+                     .arg(cmdName, command->Cmd)
+                     .arg(bytes.size())
+                     .arg(UKZFormat::CommandSize));
+  bytes.append(QByteArray(UKZFormat::CommandSize - bytes.size(), '\0'));
+  return bytes;
+}
+
+QByteArray BuildUKZBin() {
+  if (MenuList.empty()) return {};
+  QByteArray directory;
+  QByteArray pages;
+  directory.reserve(UKZFormat::DirectorySize);
+  std::uint16_t address = UKZFormat::DirectorySize;  // wraps modulo 65536 like the device's counter
+  for (int menuId = 0; menuId < UKZFormat::MenuCount; ++menuId) {
+    const TDesignPage* page = FindOutputPage(menuId);
+    if (!page) {
+      directory.append(QByteArray(UKZFormat::DirectoryEntrySize, '\xFF'));
+      continue;
+    }
+    directory.append('\x55');
+    directory.append(LowByte(address));
+    directory.append(LowByte(address >> 8));
+    directory.append(LowByte(static_cast<int>(page->ItemList.size())));
+
+    int size = 0;
+    for (const auto& layer : page->OSDItemList) {
+      AppendLayerEntry(pages, *layer);
+      size += UKZFormat::LayerEntrySize;
+    }
+    for (const auto& icon : page->ItemList) {
+      AppendIconEntry(pages, *page, *icon);
+      size += UKZFormat::IconEntrySize;
+    }
+    if (FindMenuByID(menuId)->IsIHInterface) size += AppendIHSection(pages, *page);
+    address = static_cast<std::uint16_t>(address + size);
+  }
+  return directory + pages;
+}
+
+bool WriteUKZBin(const QString& folder) {
+  // Built completely before the file is touched: a failure leaves any earlier file as it was.
+  const QByteArray bytes = BuildUKZBin();
+  if (bytes.isEmpty()) return false;
+  const QString path = folder + QStringLiteral("UKZ.BIN");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw TError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+  return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// UKZ.BIN, the device's menu table: a 100-entry page directory followed by each present page's
+// layer entries, icon entries and, on IH menus, the IH command blocks of its icons.
+// docs/ukz-bin-format.md describes the file byte by byte.
+#include <QByteArray>
+#include <QString>
+
+class TDesignPage;
+class TIHInterfaceItem;
+
+namespace UKZFormat {
+inline constexpr int MenuCount = 100;          // directory entries, MenuIDs 0..99
+inline constexpr int DirectoryEntrySize = 4;
+inline constexpr int DirectorySize = MenuCount * DirectoryEntrySize;
+inline constexpr int LayerEntrySize = 6;
+inline constexpr int IconEntrySize = 6;
+inline constexpr int IHHeaderSize = 2;
+inline constexpr int CommandSize = 16;         // every command string, exactly
+}  // namespace UKZFormat
+
+// The design page of the first menu with that MenuID, when it holds at least one icon;
+// otherwise nullptr.
+TDesignPage* FindOutputPage(int menuId);
+
+// True when some icon on the page is the library icon of that code.
+bool PageHasIcon(const TDesignPage& page, int iconCode);
+
+// The command string of the record's command of that name: head, text in code page 936,
+// checksum, 0x0D, zero padding to 16 bytes. Empty when the record has no such command.
+// Throws TError naming the icon code and the command when the text cannot be encoded or the
+// encoded form exceeds 16 bytes.
+QByteArray EncodeIHCommand(const TIHInterfaceItem& record, const QString& cmdName);
+
+// The complete file built from the live project; empty when MenuList is empty.
+QByteArray BuildUKZBin();
+
+// Writes folder + "UKZ.BIN" (folder ends with "/") through a temporary file renamed over the
+// target, so no partial file is ever left. A project without menus writes nothing and returns
+// false. Throws TError when the file cannot be built or written.
+bool WriteUKZBin(const QString& folder);

@@ -1,0 +1,83 @@
+#include "OutputFixture.h"
+
+#include "TestSupport.h"
+#include "model/Helpers.h"
+#include "model/SharedState.h"
+
+void TOutputProjectTest::SetUp() {
+  ResetToBundledLibrary();
+  DesignPages.clear();
+}
+
+void TOutputProjectTest::TearDown() {
+  DesignPages.clear();
+  ResetToBundledLibrary();
+}
+
+TRIconItem* TOutputProjectTest::AddIcon(int code, TRIconType type, int width, int height) {
+  auto icon = std::make_unique<TRIconItem>();
+  icon->Code = code;
+  icon->IconType = type;
+  icon->Width = width;
+  icon->Height = height;
+  icon->ImageFileName = ZeroPad(code, 3) + QStringLiteral("-Icon.bmp");
+  icon->Description = QStringLiteral("Icon");
+  return IconManager.Append(std::move(icon));
+}
+
+void TOutputProjectTest::AddLayer(int osdId, bool show, int left, int top, int width, int height) {
+  auto layer = std::make_unique<TOSDItem>();
+  layer->OSDID = osdId;
+  layer->OSDName = QStringLiteral("Layer %1").arg(osdId);
+  layer->Show = show;
+  layer->Left = left;
+  layer->Top = top;
+  layer->Width = width;
+  layer->Height = height;
+  OSDLayerList.push_back(std::move(layer));
+}
+
+TMyMenuItem* TOutputProjectTest::AddMenu(int menuId, bool isIH) {
+  auto menu = std::make_unique<TMyMenuItem>();
+  menu->MenuID = menuId;
+  menu->MenuName = QStringLiteral("Menu%1").arg(menuId);
+  menu->IsIHInterface = isIH;
+  MenuList.push_back(std::move(menu));
+  return MenuList.back().get();
+}
+
+TDesignPage* TOutputProjectTest::AddPage(int menuId) {
+  DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
+  TDesignPage* page = DesignPages.back().get();
+  page->LoadBaseOSDLayer();
+  return page;
+}
+
+TIHInterfaceItem* TOutputProjectTest::AddIHRecord(int iconCode, int menuId, TIHInterfaceType type,
+                                                  const QStringList& texts) {
+  auto record = std::make_unique<TIHInterfaceItem>();
+  record->IconCode = iconCode;
+  record->MenuID = menuId;
+  record->IHType = type;
+  const QStringList& names = IHTypeCommands(type);
+  for (qsizetype i = 0; i < names.size() && i < texts.size(); ++i) {
+    if (texts[i].isEmpty()) continue;
+    auto cmd = std::make_unique<TIHCmd>();
+    cmd->CmdName = names[i];
+    cmd->Cmd = texts[i];
+    record->CmdList.push_back(std::move(cmd));
+  }
+  IHInterfaceList.push_back(std::move(record));
+  return IHInterfaceList.back().get();
+}
+
+QByteArray Hex(const QString& text) {
+  QByteArray bytes;
+  for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QStringList parts = token.split(QLatin1Char('x'));
+    const char byte = static_cast<char>(parts[0].toInt(nullptr, 16));
+    const int repeat = parts.size() > 1 ? parts[1].toInt() : 1;
+    bytes.append(QByteArray(repeat, byte));
+  }
+  return bytes;
+}
