@@ -1,0 +1,44 @@
+#pragma once
+// A fast reader for the icon bitmaps: it checks a BMP file's headers and hands out its rows
+// top-down as 0x00RRGGBB pixels. Uncompressed 1, 4, 8, 16, 24 and 32-bit bitmaps are decoded
+// directly from the file's bytes; rarer kinds (RLE compression, OS/2 headers) go through QImage.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class TBmpReader {
+ public:
+  // Takes the file's bytes; throws TError naming the file when they are not a BMP this reader
+  // can decode, or when the pixel data is cut short.
+  TBmpReader(QByteArray bytes, const QString& fileName);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // Decodes row y (0 = top) into Width() pixels 0x00RRGGBB.
+  void ReadRow(int y, std::uint32_t* out) const;
+
+ private:
+  struct TChannel {
+    std::uint32_t Mask = 0;
+    int Shift = 0;
+    int Bits = 0;
+  };
+
+  void ParseInfoHeader(const QString& fileName);
+  void UseQImage(const QString& fileName);
+  static TChannel ChannelOf(std::uint32_t mask);
+  static std::uint32_t Expand(std::uint32_t pixel, const TChannel& channel);
+
+  QByteArray FBytes;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FBitCount = 0;
+  bool FTopDown = false;
+  qsizetype FPixelOffset = 0;
+  qsizetype FStride = 0;
+  std::array<std::uint32_t, 256> FPalette{};
+  TChannel FRed, FGreen, FBlue;
+  QImage FFallback;  // set when QImage decodes the file
+};

@@ -1,0 +1,219 @@
+#include "output/OsdImageGenerator.h"
+
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "output/BmpReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QtEndian>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The normal and pressed bitmap of one icon code.
+struct TIconFiles {
+  QString Normal;
+  QString Pressed;
+};
+
+// Where one image landed in OSD.DAT.
+struct TPlacedImage {
+  std::uint16_t Width = 0;
+  std::uint16_t Height = 0;
+  std::uint32_t Offset = 0;
+};
+
+void PutU16(QByteArray& out, std::uint16_t value) {
+  out.append(static_cast<char>(value & 0xFF));
+  out.append(static_cast<char>(value >> 8));
+}
+
+void PutU32(QByteArray& out, std::uint32_t value) {
+  PutU16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+  PutU16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+QByteArray Header(const char (&magic)[4], std::uint16_t word, std::uint32_t count, std::uint32_t size) {
+  QByteArray header(magic, 4);
+  PutU16(header, OsdFormat::Version);
+  PutU16(header, word);
+  PutU32(header, count);
+  PutU32(header, size);
+  return header;
+}
+
+// Collects the icon bitmaps of the folder by code: "NNN-*.bmp" is the normal image,
+// "NNNs-*.bmp" the pressed one. Other files are not icons and are passed over.
+std::map<int, TIconFiles> CollectIconFiles(const QString& iconFolder) {
+  const QDir dir(iconFolder);
+  if (!dir.exists())
+    throw TError(QStringLiteral("The icon folder %1 does not exist.").arg(Native(iconFolder)));
+  std::map<int, TIconFiles> icons;
+  for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || !IsDigits(name.left(3))) continue;
+    const bool normal = name.size() >= 8 && name[3] == QLatin1Char('-');
+    const bool pressed = name.size() >= 9 && name[3] == QLatin1Char('s') && name[4] == QLatin1Char('-');
+    if (!normal && !pressed) continue;
+    TIconFiles& files = icons[name.left(3).toInt()];
+    QString& slot = normal ? files.Normal : files.Pressed;
+    if (!slot.isEmpty())
+      throw TError(QStringLiteral("%1 and %2 are both the %3 image of icon %4; an icon code may be "
+                                  "used by one file only.")
+                       .arg(Native(iconFolder + slot), Native(iconFolder + name),
+                            normal ? QStringLiteral("normal") : QStringLiteral("pressed"), name.left(3)));
+    slot = name;
+  }
+  for (const auto& [code, files] : icons)
+    if (files.Normal.isEmpty())
+      throw TError(QStringLiteral("%1: a pressed image needs the normal image of its icon (%2-*.bmp), "
+                                  "which is missing.")
+                       .arg(Native(iconFolder + files.Pressed), ZeroPad(code, 3)));
+  return icons;
+}
+
+// Streams images into OSD.DAT's temporary file, after room for the header.
+class TPixelWriter {
+ public:
+  explicit TPixelWriter(QFileDevice& file) : FFile(file) {}
+
+  TPlacedImage Append(const QString& path) {
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+      throw TError(QStringLiteral("%1 cannot be read: %2").arg(Native(path), source.errorString()));
+    const TBmpReader bitmap(source.readAll(), path);
+    if (bitmap.Width() > OsdFormat::MaxIconSide || bitmap.Height() > OsdFormat::MaxIconSide)
+      throw TError(QStringLiteral("%1: the bitmap is %2 x %3 pixels; an icon may be at most %4 x %4.")
+                       .arg(Native(path))
+                       .arg(bitmap.Width())
+                       .arg(bitmap.Height())
+                       .arg(OsdFormat::MaxIconSide));
+    const int width = bitmap.Width();
+    const int height = bitmap.Height();
+    const qsizetype pixelCount = static_cast<qsizetype>(width) * height;
+    // Images start on a 4-byte boundary: an odd pixel count gets one zero pixel of padding.
+    const qsizetype paddedCount = pixelCount + (pixelCount & 1);
+    FPixels.assign(static_cast<size_t>(paddedCount), 0);
+    FRow.resize(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+      bitmap.ReadRow(y, FRow.data());
+      std::uint16_t* out = FPixels.data() + static_cast<qsizetype>(y) * width;
+      for (int x = 0; x < width; ++x) out[x] = qToLittleEndian(ToArgb1555(FRow[static_cast<size_t>(x)]));
+    }
+    const TPlacedImage placed{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                              FOffset};
+    const qint64 bytes = paddedCount * 2;
+    if (FFile.write(reinterpret_cast<const char*>(FPixels.data()), bytes) != bytes)
+      throw TError(QStringLiteral("%1 cannot be written: %2").arg(Native(FFile.fileName()), FFile.errorString()));
+    FOffset += static_cast<std::uint32_t>(bytes);
+    ++FImageCount;
+    return placed;
+  }
+
+  std::uint32_t Offset() const { return FOffset; }
+  std::uint32_t ImageCount() const { return FImageCount; }
+
+ private:
+  QFileDevice& FFile;
+  std::uint32_t FOffset = OsdFormat::HeaderSize;
+  std::uint32_t FImageCount = 0;
+  std::vector<std::uint16_t> FPixels;
+  std::vector<std::uint32_t> FRow;
+};
+
+// A device file written under a temporary name in the output folder; removed unless it is
+// renamed into place.
+class TPendingFile {
+ public:
+  TPendingFile(const QString& outputFolder, const QString& name)
+      : FTarget(outputFolder + name), FFile(outputFolder + name + QStringLiteral(".XXXXXX")) {
+    if (!FFile.open()) Fail();
+    // A temporary file starts private; the device file is an ordinary readable file.
+    FFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  }
+
+  QFileDevice& File() { return FFile; }
+
+  void Write(const QByteArray& bytes, qint64 at) {
+    if (!FFile.seek(at) || FFile.write(bytes) != bytes.size()) Fail();
+  }
+  void Finish() {
+    if (!FFile.flush()) Fail();
+    FFile.close();
+    if (FFile.error() != QFileDevice::NoError) Fail();
+  }
+  // POSIX rename replaces an existing target in one step.
+  void Rename() {
+    if (std::rename(QFile::encodeName(FFile.fileName()).constData(), QFile::encodeName(FTarget).constData()) != 0)
+      throw TError(QStringLiteral("%1 cannot be replaced.").arg(Native(FTarget)));
+    FFile.setAutoRemove(false);
+  }
+
+ private:
+  [[noreturn]] void Fail() {
+    throw TError(QStringLiteral("%1 cannot be written: %2").arg(Native(FTarget), FFile.errorString()));
+  }
+
+  QString FTarget;
+  QTemporaryFile FFile;
+};
+
+void PutEntry(QByteArray& index, int code, const TPlacedImage& normal, const TPlacedImage* pressed) {
+  PutU16(index, static_cast<std::uint16_t>(code));
+  PutU16(index, pressed ? OsdFormat::FlagPressed : 0);
+  PutU16(index, normal.Width);
+  PutU16(index, normal.Height);
+  PutU32(index, normal.Offset);
+  PutU16(index, pressed ? pressed->Width : 0);
+  PutU16(index, pressed ? pressed->Height : 0);
+  PutU32(index, pressed ? pressed->Offset : 0);
+}
+
+}  // namespace
+
+void GenOSD(const QString& iconFolder, const QString& outputFolder) {
+  const std::map<int, TIconFiles> icons = CollectIconFiles(iconFolder);
+
+  TPendingFile data(outputFolder, QStringLiteral("OSD.DAT"));
+  TPendingFile index(outputFolder, QStringLiteral("UII.BIN"));
+  data.Write(QByteArray(OsdFormat::HeaderSize, '\0'), 0);  // room for the header, written last
+
+  TPixelWriter pixels(data.File());
+  QByteArray entries;
+  entries.reserve(static_cast<qsizetype>(icons.size()) * OsdFormat::IndexEntrySize);
+  for (const auto& [code, files] : icons) {
+    const TPlacedImage normal = pixels.Append(iconFolder + files.Normal);
+    if (files.Pressed.isEmpty()) {
+      PutEntry(entries, code, normal, nullptr);
+    } else {
+      const TPlacedImage pressed = pixels.Append(iconFolder + files.Pressed);
+      PutEntry(entries, code, normal, &pressed);
+    }
+  }
+
+  const std::uint32_t dataSize = pixels.Offset();
+  data.Write(Header(OsdFormat::DataMagic, OsdFormat::PixelFormatArgb1555, pixels.ImageCount(),
+                    dataSize - OsdFormat::HeaderSize),
+             0);
+  index.Write(Header(OsdFormat::IndexMagic, OsdFormat::IndexEntrySize, static_cast<std::uint32_t>(icons.size()),
+                     dataSize) + entries,
+              0);
+  data.Finish();
+  index.Finish();
+  data.Rename();
+  try {
+    index.Rename();
+  } catch (const TError&) {
+    // Never leave a new OSD.DAT beside an index that does not describe it.
+    QFile::remove(outputFolder + QStringLiteral("OSD.DAT"));
+    throw;
+  }
+}
