@@ -91,3 +91,8 @@ int TDesignPage::GetIconTab(const TPageItem* icon) const {
   const int row = Grid.RowOf(icon);
   return row < 0 ? -1 : Grid.Record(row).Tab;
 }
+
+void TDesignPage::UpdateImageRule(const QStringList& availableIcons) {
+  for (const auto& item : ItemList)
+    if (availableIcons.contains(QString::number(item->Code()))) item->CanEdit = true;
+}

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,10 @@ class TDesignPage : public QObject {
 
   // The grid row of an icon, which also holds its tab number.
   int GetIconTab(const TPageItem* icon) const;
+
+  // Makes movable (CanEdit) every placed icon whose code, as decimal text, is in the list
+  // (a user menu's available icons); never makes an icon fixed.
+  void UpdateImageRule(const QStringList& availableIcons);
 
  signals:
   void itemAdded(TPageItem* item);

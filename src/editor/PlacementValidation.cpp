@@ -1,0 +1,48 @@
+#include "editor/PlacementValidation.h"
+
+#include "editor/DesignPage.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool TakesPartInOverlapTest(const TPageItem& item) {
+  return item.RIcon && (item.RIcon->IconType == ritImage || item.RIcon->IconType == ritSubMenu);
+}
+
+// The distance of the centres against half the sizes, on one axis, doubled so that it
+// stays in integers.
+bool AxisOverlaps(qint64 startA, qint64 sizeA, qint64 startB, qint64 sizeB) {
+  return std::llabs((2 * startA + sizeA) - (2 * startB + sizeB)) < sizeA + sizeB;
+}
+
+}  // namespace
+
+bool RectsOverlap(const QRect& a, const QRect& b) {
+  return AxisOverlaps(a.x(), a.width(), b.x(), b.width()) &&
+         AxisOverlaps(a.y(), a.height(), b.y(), b.height());
+}
+
+bool CheckIconPlacement() {
+  for (const auto& menu : MenuList) {
+    const TDesignPage* page = FindDesignPage(menu->MenuID);
+    if (!page) continue;
+    for (const auto& r : page->ItemList) {
+      if (!TakesPartInOverlapTest(*r)) continue;
+      for (const auto& s : page->ItemList) {
+        if (s == r || !TakesPartInOverlapTest(*s) || !RectsOverlap(r->Bounds(), s->Bounds()))
+          continue;
+        PostToMainWindow(WM_CHANGEMENU, menu->MenuID);
+        ShowError(QStringLiteral("Icon placement error: Icon Code %1 or %2 in the %3_%4")
+                      .arg(r->Code())
+                      .arg(s->Code())
+                      .arg(menu->MenuID)
+                      .arg(menu->MenuName));
+      }
+    }
+  }
+  return true;
+}

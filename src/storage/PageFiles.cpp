@@ -1,0 +1,189 @@
+#include "storage/PageFiles.h"
+
+#include "editor/DesignPage.h"
+#include "ih/IHData.h"
+#include "model/Colors.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/Xml.h"
+#include "storage/FileSetWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A page file read once: the layer entries are the elements before the first element
+// named Icon, the icon entries that element and every element after it, whatever its name.
+// A file without an Icon element has neither.
+struct TPageFileContent {
+  pugi::xml_document Doc;
+  std::vector<pugi::xml_node> Layers;
+  std::vector<pugi::xml_node> Icons;
+};
+
+// False when the file does not exist; throws TError naming the file when it cannot be read.
+bool ReadPageFile(const QString& fileName, TPageFileContent& content) {
+  if (!QFileInfo::exists(fileName)) return false;
+  LoadXmlFile(content.Doc, fileName);
+  std::vector<pugi::xml_node> before;
+  bool inIcons = false;
+  for (pugi::xml_node child : XmlRoot(content.Doc, fileName).children()) {
+    if (child.type() != pugi::node_element) continue;
+    if (!inIcons && std::string_view(child.name()) == "Icon") inIcons = true;
+    (inIcons ? content.Icons : before).push_back(child);
+  }
+  if (inIcons) content.Layers = std::move(before);
+  return true;
+}
+
+TColor XmlColor(pugi::xml_node node, const char* attribute, const QString& fileName) {
+  const QString text = XmlText(node, attribute, fileName);
+  TColor color = 0;
+  if (!TryTextToColor(text, color))
+    throw TError(QStringLiteral("%1, %2: the attribute %3 has the value \"%4\", which is not a colour")
+                     .arg(QDir::toNativeSeparators(fileName), XmlRecordName(node),
+                          QString::fromUtf8(attribute), text));
+  return color;
+}
+
+// Every layer of the page that an entry names takes the entry's geometry, colour and
+// visibility; an entry naming no layer of the page is ignored.
+void ApplyLayerEntries(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
+  for (const pugi::xml_node entry : content.Layers) {
+    const int osdId = XmlInt(entry, "OSDID", fileName);
+    for (const auto& layer : page.OSDItemList) {
+      if (layer->OSDID != osdId) continue;
+      layer->Left = XmlInt(entry, "Left", fileName);
+      layer->Top = XmlInt(entry, "Top", fileName);
+      layer->Width = XmlInt(entry, "Width", fileName);
+      layer->Height = XmlInt(entry, "Height", fileName);
+      layer->Color = XmlColor(entry, "Color", fileName);
+      layer->Show = XmlText(entry, "Show", fileName) == QLatin1String("1");
+    }
+  }
+}
+
+void PlaceIconEntries(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
+  for (const pugi::xml_node entry : content.Icons) {
+    const int code = XmlInt(entry, "Code", fileName);
+    const int layerId = XmlInt(entry, "LayerID", fileName);
+    const int left = XmlInt(entry, "Left", fileName);
+    const int top = XmlInt(entry, "Top", fileName);
+    const int tabIndex = XmlInt(entry, "TabIndex", fileName);
+    page.AddIconItem(tabIndex, code, layerId, left, top);  // unknown codes place nothing
+  }
+  emit page.previewChanged();
+}
+
+void AddLayerRectangles(TDesignPage& page) {
+  for (const auto& layer : page.OSDItemList)
+    if (layer->OSDID > 0)
+      page.AddOSDImage(layer->OSDID, layer->Left, layer->Top, layer->Width, layer->Height,
+                       layer->Color, layer->Show);
+  emit page.layersChanged();
+}
+
+// LoadOSDLayer with the file already read (content is null when there is no file).
+void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QString& fileName,
+                bool withRectangles) {
+  page.LoadBaseOSDLayer();
+  if (content) ApplyLayerEntries(page, *content, fileName);
+  if (withRectangles) AddLayerRectangles(page);
+}
+
+// Removes every *.xml of the Menu folder that the save did not write. Throws TError naming
+// the files that could not be removed (they would come back as pages on the next load).
+void RemoveStalePageFiles(const QString& menuFolder, const QSet<QString>& written) {
+  QDir menu(menuFolder);
+  QStringList kept;
+  for (const QString& name : menu.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden))
+    if (!written.contains(name) && !menu.remove(name))
+      kept << QDir::toNativeSeparators(menu.filePath(name));
+  if (!kept.isEmpty())
+    throw TError(QStringLiteral("The pages were saved, but these old page files cannot be removed: %1")
+                     .arg(kept.join(QStringLiteral(", "))));
+}
+
+}  // namespace
+
+QString PageFileName(const QString& folder, const TMyMenuItem& menu) {
+  const QString fileName = QString::number(menu.MenuID) + QLatin1Char('_') + menu.MenuName +
+                           QStringLiteral(".xml");
+  RequirePlainFileNamePart(menu.MenuName, folder + QStringLiteral("Menu/") + fileName,
+                           QStringLiteral("MenuName"));
+  return folder + QStringLiteral("Menu/") + fileName;
+}
+
+QByteArray PageFileBytes(const TDesignPage& page) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Root");
+  for (const auto& layer : page.OSDItemList) {
+    pugi::xml_node osd = root.append_child("OSD");
+    XmlSetInt(osd, "OSDID", layer->OSDID);
+    XmlSetInt(osd, "Left", layer->Left);
+    XmlSetInt(osd, "Top", layer->Top);
+    XmlSetInt(osd, "Width", layer->Width);
+    XmlSetInt(osd, "Height", layer->Height);
+    XmlSetText(osd, "Color", ColorToText(layer->Color));
+    XmlSetText(osd, "Show", BoolToFlag(layer->Show));
+  }
+  for (const auto& item : page.ItemList) {
+    pugi::xml_node icon = root.append_child("Icon");
+    XmlSetInt(icon, "TabIndex", page.GetIconTab(item.get()));  // this icon's own grid row
+    XmlSetInt(icon, "Code", item->Code());
+    XmlSetInt(icon, "Left", item->Left);
+    XmlSetInt(icon, "Top", item->Top);
+    XmlSetInt(icon, "LayerID", item->LayerID);
+  }
+  return XmlToBytes(doc);
+}
+
+void WritePageFiles(const QString& folder) {
+  TFileSetWriter files;
+  QSet<QString> written;
+  for (const auto& menu : MenuList) {
+    const TDesignPage* page = FindDesignPage(menu->MenuID);
+    if (!page || page->ItemList.empty()) continue;  // a page without icons has no file
+    const QString fileName = PageFileName(folder, *menu);
+    files.Add(fileName, PageFileBytes(*page));
+    written.insert(QFileInfo(fileName).fileName());
+  }
+  files.Commit();
+  RemoveStalePageFiles(folder + QStringLiteral("Menu/"), written);
+}
+
+void LoadPageFiles(const QString& folder) {
+  for (const auto& menu : MenuList) {
+    TDesignPage* page = FindDesignPage(menu->MenuID);
+    if (!page) continue;
+    const QString fileName = PageFileName(folder, *menu);
+    TPageFileContent content;
+    const bool exists = ReadPageFile(fileName, content);  // read once for layers and icons
+    LoadLayers(*page, exists ? &content : nullptr, fileName, true);
+    if (exists) PlaceIconEntries(*page, content, fileName);
+    if (const TUserMenuItem* userMenu = FindUserMenu(menu->MenuID))
+      page->UpdateImageRule(userMenu->AvailableIconList);
+  }
+}
+
+void LoadOSDLayer(TDesignPage* page, const QString& fileName) {
+  TPageFileContent content;
+  const bool exists = !fileName.isEmpty() && ReadPageFile(fileName, content);
+  LoadLayers(*page, exists ? &content : nullptr, fileName, !fileName.isEmpty());
+}
+
+void LoadMenuOSDLayer(TDesignPage* page, const QString& fileName) {
+  TPageFileContent content;
+  if (ReadPageFile(fileName, content)) ApplyLayerEntries(*page, content, fileName);
+}
+
+void LoadItemListByName(TDesignPage* page, const QString& fileName) {
+  TPageFileContent content;
+  if (ReadPageFile(fileName, content)) PlaceIconEntries(*page, content, fileName);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The design page files: one XML file per page that holds icons, in the project's Menu
+// folder, named MenuID + "_" + MenuName + ".xml". A file holds the page's OSD layers
+// (OSD elements) and then its placed icons (Icon elements) in page order.
+#include <QByteArray>
+#include <QString>
+
+class TDesignPage;
+class TMyMenuItem;
+
+// folder + "Menu/" + MenuID + "_" + MenuName + ".xml". Throws TError when MenuName could
+// not be part of a file name.
+QString PageFileName(const QString& folder, const TMyMenuItem& menu);
+// The content of a page's file: its layers, then its icons, each with its own tab number.
+QByteArray PageFileBytes(const TDesignPage& page);
+
+// Saves every page of the project into folder + "Menu/" as one set: all new files are
+// written completely before any old one is replaced, and the page files no page needs any
+// more (those of pages without icons, and any other *.xml) are removed only after all new
+// ones are in place. A failure throws TError naming the file; until the replacing begins
+// the previous page files stay exactly as they were.
+void WritePageFiles(const QString& folder);
+// Loads every page of DesignPages from its file in folder + "Menu/" (MenuList order); a
+// page of a user menu then gets its movable icons.
+void LoadPageFiles(const QString& folder);
+
+// Gives the page its layers: a copy of every configured layer, overridden by the OSD
+// elements of the file (when fileName is not empty), then a rectangle for every layer
+// with an OSDID above 0.
+void LoadOSDLayer(TDesignPage* page, const QString& fileName);
+// Overrides the page's layers with the OSD elements of the file (a missing file does nothing).
+void LoadMenuOSDLayer(TDesignPage* page, const QString& fileName);
+// Places the icons of the file's Icon elements on the page, in file order; codes the
+// library does not know, or whose bitmap is missing, are skipped.
+void LoadItemListByName(TDesignPage* page, const QString& fileName);

@@ -1,0 +1,268 @@
+// Design page files: format, round trip, and saves that never lose the previous pages.
+#include "TestSupport.h"
+
+#include "editor/DesignPage.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "storage/PageFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PageFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToBundledLibrary();
+    DesignPages.clear();
+    ProjectPath = WithTrailingSeparator(dir.path());
+    QDir().mkpath(ProjectPath + "Menu");
+    AddIcon(1, ritImage, 40, 40);
+    AddIcon(2, ritSubMenu, 60, 20);
+    AddIcon(3, rtiButton, 20, 20);
+    AddIcon(5, ritImage, 40, 40, /*hasBitmap=*/false);
+    AddLayer(1, 0, 0, 720, 576, 0x00000000, true);
+    AddLayer(2, 40, 40, 640, 400, 0x00FF0000, true);
+    AddLayer(3, 0, 400, 720, 176, 0x00123456, false);
+    AddMenu(1, "Main");
+    AddMenu(12, "Settings");
+  }
+  void TearDown() override {
+    DesignPages.clear();
+    ResetToBundledLibrary();
+  }
+
+  static void AddIcon(int code, TRIconType type, int width, int height, bool hasBitmap = true) {
+    auto icon = std::make_unique<TRIconItem>();
+    icon->Code = code;
+    icon->IconType = type;
+    icon->Width = width;
+    icon->Height = height;
+    if (hasBitmap) icon->ImageFileName = ZeroPad(code, 3) + "-Icon.bmp";
+    IconManager.Append(std::move(icon));
+  }
+  static void AddLayer(int id, int left, int top, int width, int height, TColor color, bool show) {
+    auto layer = std::make_unique<TOSDItem>();
+    layer->OSDID = id;
+    layer->OSDName = QString("Layer %1").arg(id);
+    layer->Left = left;
+    layer->Top = top;
+    layer->Width = width;
+    layer->Height = height;
+    layer->Color = color;
+    layer->Show = show;
+    OSDLayerList.push_back(std::move(layer));
+  }
+  static void AddMenu(int id, const QString& name) {
+    auto menu = std::make_unique<TMyMenuItem>();
+    menu->MenuID = id;
+    menu->MenuName = name;
+    MenuList.push_back(std::move(menu));
+  }
+  // Fresh, empty pages for every menu, as a project load creates them.
+  static void CreatePages() {
+    DesignPages.clear();
+    for (const auto& menu : MenuList) DesignPages.push_back(std::make_unique<TDesignPage>(menu->MenuID));
+  }
+  // Pages with their configured layers and a few icons: page 1 holds three, page 12 one.
+  static void CreateEditedPages() {
+    CreatePages();
+    for (const auto& page : DesignPages) page->LoadBaseOSDLayer();
+    TDesignPage* main = FindDesignPage(1);
+    main->OSDItemList[1]->Left = 80;
+    main->OSDItemList[1]->Color = 0x000000FF;  // clRed
+    main->OSDItemList[1]->Show = false;
+    main->AddIconItem(3, 1, 2, 100, 60);
+    main->AddIconItem(-1, 2, 3, 200, 100);
+    main->AddIconItem(7, 1, 2, 300, 60);  // same code as the first icon, its own tab
+    FindDesignPage(12)->AddIconItem(1, 3, 4, 12, 16);
+  }
+  QString MenuFile(const QString& name) const { return ProjectPath + "Menu/" + name; }
+  QStringList MenuFolderEntries() const {
+    return QDir(ProjectPath + "Menu").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(PageFiles, FileNameComesFromMenuIDAndMenuName) {
+  EXPECT_EQ(PageFileName("/p/", *MenuList[1]), "/p/Menu/12_Settings.xml");
+  TMyMenuItem evil;
+  evil.MenuID = 3;
+  evil.MenuName = "../../etc";
+  EXPECT_THROW(PageFileName("/p/", evil), TError);
+}
+
+TEST_F(PageFiles, WritesLayersThenIconsWithTheirOwnTabs) {
+  CreateEditedPages();
+  WritePageFiles(ProjectPath);
+  EXPECT_EQ(ReadFileBytes(MenuFile("1_Main.xml")),
+            "<Root>\n"
+            "  <OSD OSDID=\"1\" Left=\"0\" Top=\"0\" Width=\"720\" Height=\"576\" Color=\"clBlack\" Show=\"1\" />\n"
+            "  <OSD OSDID=\"2\" Left=\"80\" Top=\"40\" Width=\"640\" Height=\"400\" Color=\"clRed\" Show=\"0\" />\n"
+            "  <OSD OSDID=\"3\" Left=\"0\" Top=\"400\" Width=\"720\" Height=\"176\" Color=\"$00123456\" Show=\"0\" />\n"
+            "  <Icon TabIndex=\"3\" Code=\"1\" Left=\"100\" Top=\"60\" LayerID=\"2\" />\n"
+            "  <Icon TabIndex=\"-1\" Code=\"2\" Left=\"200\" Top=\"100\" LayerID=\"3\" />\n"
+            "  <Icon TabIndex=\"7\" Code=\"1\" Left=\"300\" Top=\"60\" LayerID=\"2\" />\n"
+            "</Root>\n");
+  EXPECT_TRUE(QFile::exists(MenuFile("12_Settings.xml")));
+}
+
+TEST_F(PageFiles, RoundTripGivesTheSameLayersIconsAndRectangles) {
+  CreateEditedPages();
+  WritePageFiles(ProjectPath);
+  std::vector<QByteArray> written;
+  for (const auto& page : DesignPages) written.push_back(PageFileBytes(*page));
+
+  CreatePages();
+  auto userMenu = std::make_unique<TUserMenuItem>();
+  userMenu->MenuID = 1;
+  userMenu->AvailableIconList = {"2"};
+  UserMenuList.push_back(std::move(userMenu));
+  LoadPageFiles(ProjectPath);
+
+  for (size_t i = 0; i < DesignPages.size(); ++i) EXPECT_EQ(PageFileBytes(*DesignPages[i]), written[i]);
+  const TDesignPage* main = FindDesignPage(1);
+  ASSERT_EQ(main->ItemList.size(), 3u);
+  EXPECT_EQ(main->GetIconTab(main->ItemList[0].get()), 3);
+  EXPECT_EQ(main->GetIconTab(main->ItemList[2].get()), 7);
+  EXPECT_EQ(main->ItemList[1]->Bounds(), QRect(200, 100, 60, 20));  // size from the library
+  // Only icons of the user menu's list become movable.
+  EXPECT_FALSE(main->ItemList[0]->CanEdit);
+  EXPECT_TRUE(main->ItemList[1]->CanEdit);
+  EXPECT_FALSE(FindDesignPage(12)->ItemList[0]->CanEdit);
+  // One rectangle per layer above 0, with the page's geometry and visibility.
+  ASSERT_EQ(main->LayerItems.size(), 3u);
+  EXPECT_EQ(main->LayerItems[1]->LayerID, 2);
+  EXPECT_EQ(main->LayerItems[1]->Bounds(), QRect(80, 40, 640, 400));
+  EXPECT_EQ(main->LayerItems[1]->CurrOSDColor, 0x000000FF);
+  EXPECT_FALSE(main->LayerItems[1]->Visible);
+}
+
+TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
+  CreatePages();
+  WriteTextFile(MenuFile("1_Main.xml"),
+                "<Root>\n"
+                "  <OSD OSDID=\"9\" Left=\"1\" Top=\"1\" Width=\"1\" Height=\"1\" Color=\"clRed\" Show=\"1\"/>\n"
+                "  <OSD OSDID=\"2\" Left=\"8\" Top=\"12\" Width=\"100\" Height=\"50\" Color=\"CLLIME\" Show=\"true\"/>\n"
+                "  <OSD OSDID=\"3\" Left=\"0\" Top=\"0\" Width=\"4\" Height=\"4\" Color=\"255\" Show=\"1\"/>\n"
+                "  <Icon TabIndex=\"1\" Code=\"99\" Left=\"0\" Top=\"0\" LayerID=\"2\"/>\n"
+                "  <Icon TabIndex=\"2\" Code=\"5\" Left=\"0\" Top=\"0\" LayerID=\"2\"/>\n"
+                "  <Icon TabIndex=\"3\" Code=\"1\" Left=\"40\" Top=\"44\" LayerID=\"2\"/>\n"
+                "  <Other TabIndex=\"4\" Code=\"3\" Left=\"8\" Top=\"8\" LayerID=\"4\"/>\n"
+                "</Root>\n");
+  LoadPageFiles(ProjectPath);
+  const TDesignPage* main = FindDesignPage(1);
+  ASSERT_EQ(main->OSDItemList.size(), 3u);
+  EXPECT_EQ(main->OSDItemList[0]->Width, 720);  // named by no entry: configured values
+  EXPECT_EQ(main->OSDItemList[1]->Left, 8);
+  EXPECT_EQ(main->OSDItemList[1]->Color, 0x0000FF00);
+  EXPECT_FALSE(main->OSDItemList[1]->Show);  // only "1" shows a layer
+  EXPECT_EQ(main->OSDItemList[2]->Color, 0x000000FF);
+  // Code 99 is not in the library and icon 5 has no bitmap; entries after the first Icon
+  // element are icons whatever their name.
+  ASSERT_EQ(main->ItemList.size(), 2u);
+  EXPECT_EQ(main->ItemList[0]->Code(), 1);
+  EXPECT_EQ(main->ItemList[1]->Code(), 3);
+  // A page without a file keeps the configured layers, with their rectangles.
+  const TDesignPage* settings = FindDesignPage(12);
+  EXPECT_TRUE(settings->ItemList.empty());
+  ASSERT_EQ(settings->LayerItems.size(), 3u);
+  EXPECT_EQ(settings->LayerItems[2]->Bounds(), QRect(0, 400, 720, 176));
+}
+
+TEST_F(PageFiles, LayerLoadingWithoutFileNameBuildsNoRectangles) {
+  CreatePages();
+  TDesignPage* page = FindDesignPage(1);
+  LoadOSDLayer(page, QString());
+  EXPECT_EQ(page->OSDItemList.size(), 3u);
+  EXPECT_TRUE(page->LayerItems.empty());
+}
+
+TEST_F(PageFiles, FileWithoutIconElementGivesNeitherLayersNorIcons) {
+  CreatePages();
+  WriteTextFile(MenuFile("1_Main.xml"),
+                "<Root><OSD OSDID=\"2\" Left=\"8\" Top=\"12\" Width=\"100\" Height=\"50\" Color=\"clRed\" Show=\"1\"/></Root>");
+  LoadPageFiles(ProjectPath);
+  EXPECT_EQ(FindDesignPage(1)->OSDItemList[1]->Left, 40);
+  EXPECT_TRUE(FindDesignPage(1)->ItemList.empty());
+}
+
+TEST_F(PageFiles, BrokenFilesStopTheLoadNamingTheFile) {
+  const char* cases[] = {
+      "<Root><Icon TabIndex=\"1\" Code=\"1\" Left=\"0\" Top=\"0\" LayerID=\"2\"></Root>",  // malformed
+      "<Root><Icon TabIndex=\"1\" Left=\"0\" Top=\"0\" LayerID=\"2\"/></Root>",              // no Code
+      "<Root><Icon TabIndex=\"1\" Code=\"1\" Left=\"1O\" Top=\"0\" LayerID=\"2\"/></Root>",  // not an integer
+      "<Root><OSD OSDID=\"2\" Left=\"0\" Top=\"0\" Width=\"4\" Height=\"4\" Color=\"reddish\" Show=\"1\"/>"
+      "<Icon TabIndex=\"1\" Code=\"1\" Left=\"0\" Top=\"0\" LayerID=\"2\"/></Root>",  // not a colour
+      "<Other/>",  // no Root
+  };
+  for (const char* content : cases) {
+    CreatePages();
+    WriteTextFile(MenuFile("1_Main.xml"), content);
+    try {
+      LoadPageFiles(ProjectPath);
+      ADD_FAILURE() << "loaded: " << content;
+    } catch (const TError& e) {
+      EXPECT_TRUE(e.text().contains("1_Main.xml")) << e.text().toStdString();
+    }
+  }
+}
+
+TEST_F(PageFiles, SaveRemovesFilesNoPageNeedsOnlyAfterwards) {
+  CreateEditedPages();
+  WritePageFiles(ProjectPath);
+  WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
+  WriteTextFile(MenuFile("notes.txt"), "kept");
+  // Page 12 loses its last icon.
+  DesignPages[1] = std::make_unique<TDesignPage>(12);
+  WritePageFiles(ProjectPath);
+  EXPECT_EQ(MenuFolderEntries(), QStringList({"1_Main.xml", "notes.txt"}));
+}
+
+TEST_F(PageFiles, FailedWriteLeavesThePreviousFilesAsTheyWere) {
+  CreateEditedPages();
+  WritePageFiles(ProjectPath);
+  WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
+  const QStringList before = MenuFolderEntries();
+  const QByteArray mainBefore = ReadFileBytes(MenuFile("1_Main.xml"));
+  FindDesignPage(1)->ItemList[0]->Left = 4;  // a change that must not reach the file
+
+  // The second page's file cannot be named: the first page's new file is already written
+  // (to a temporary file) when the save stops.
+  MenuList[1]->MenuName = "a/b";
+  EXPECT_THROW(WritePageFiles(ProjectPath), TError);
+  EXPECT_EQ(MenuFolderEntries(), before);
+  EXPECT_EQ(ReadFileBytes(MenuFile("1_Main.xml")), mainBefore);
+
+  // A page file that cannot be replaced (a folder stands in its place) stops the save
+  // before the first file is replaced.
+  MenuList[1]->MenuName = "Blocked";
+  WriteTextFile(MenuFile("12_Blocked.xml/inside.txt"), "x");
+  try {
+    WritePageFiles(ProjectPath);
+    ADD_FAILURE() << "saved over a folder";
+  } catch (const TError& e) {
+    EXPECT_TRUE(e.text().contains("12_Blocked.xml")) << e.text().toStdString();
+  }
+  EXPECT_EQ(MenuFolderEntries(), QStringList({"12_Blocked.xml", "12_Settings.xml", "1_Main.xml", "44_Old.xml"}));
+  EXPECT_EQ(ReadFileBytes(MenuFile("1_Main.xml")), mainBefore);
+}
+
+TEST_F(PageFiles, MenuFolderThatIsAFileIsReportedAndKept) {
+  CreateEditedPages();
+  QDir(ProjectPath + "Menu").removeRecursively();
+  WriteTextFile(ProjectPath + "Menu", "not a folder");
+  try {
+    WritePageFiles(ProjectPath);
+    ADD_FAILURE() << "saved into a file";
+  } catch (const TError& e) {
+    EXPECT_TRUE(e.text().contains("1_Main.xml")) << e.text().toStdString();
+  }
+  EXPECT_EQ(ReadFileBytes(ProjectPath + "Menu"), "not a folder");
+}
+
+}  // namespace
