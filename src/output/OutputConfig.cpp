@@ -1,0 +1,121 @@
+#include "output/OutputConfig.h"
+
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "output/OsdImageGenerator.h"
+#include "output/UKZBin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// Two folder texts that name the same folder: equal once cleaned, or the same existing folder.
+bool SameFolder(const QString& a, const QString& b) {
+  if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
+  const QString canonicalA = QFileInfo(a).canonicalFilePath();
+  return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+// Copies a file to a temporary name beside its target; the caller renames it into place.
+std::unique_ptr<QTemporaryFile> CopyToTemporary(const QString& source, const QString& target, QString* error) {
+  QFile in(source);
+  auto copy = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
+  if (!in.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("%1 cannot be read: %2").arg(Native(source), in.errorString());
+    return nullptr;
+  }
+  if (!copy->open() || copy->write(in.readAll()) != in.size() || !copy->flush()) {
+    *error = QStringLiteral("%1 cannot be copied to %2: %3").arg(Native(source), Native(target), copy->errorString());
+    return nullptr;
+  }
+  copy->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                       QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  copy->close();
+  return copy;
+}
+
+}  // namespace
+
+QString OutputFolderName() {
+  if (CurrentSystemType != QLatin1String("AT") && CurrentSystemType != QLatin1String("DT"))
+    throw TError(QStringLiteral("The project's system type \"%1\" is neither AT nor DT.").arg(CurrentSystemType));
+  if (CurrentVideoStandard != QLatin1String("NTSC") && CurrentVideoStandard != QLatin1String("PAL"))
+    throw TError(QStringLiteral("The project's video standard \"%1\" is neither NTSC nor PAL.")
+                     .arg(CurrentVideoStandard));
+  if (CurrentScreenSize != 4 && CurrentScreenSize != 5 && CurrentScreenSize != 7)
+    throw TError(QStringLiteral("The project's screen size %1 is not 4, 5 or 7 inch.").arg(CurrentScreenSize));
+  if (CurrentLanguage < 1 || CurrentLanguage > 99)
+    throw TError(QStringLiteral("The project's language number %1 is not between 1 and 99.").arg(CurrentLanguage));
+  return CurrentSystemType + CurrentVideoStandard.left(1) + QString::number(CurrentScreenSize) +
+         ZeroPad(CurrentLanguage, 2) + QStringLiteral("00");
+}
+
+QString OutputDestination(const QString& chosenFolder, const QString& folderName) {
+  return WithTrailingSeparator(chosenFolder) + folderName + QLatin1Char('/');
+}
+
+bool CopyOutputFiles(const QString& source, const QString& destination, QString* error) {
+  QString message;
+  auto fail = [&](const QString& text) {
+    if (error) *error = text;
+    return false;
+  };
+  for (const QString& name : OutputDeviceFiles)
+    if (!QFileInfo::exists(source + name))
+      return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
+
+  std::vector<std::unique_ptr<QTemporaryFile>> copies;
+  for (const QString& name : OutputDeviceFiles) {
+    copies.push_back(CopyToTemporary(source + name, destination + name, &message));
+    if (!copies.back()) return fail(message);  // the temporary copies made so far remove themselves
+  }
+  for (qsizetype i = 0; i < OutputDeviceFiles.size(); ++i) {
+    const QString target = destination + OutputDeviceFiles[i];
+    // POSIX rename replaces the old file in one step.
+    if (std::rename(QFile::encodeName(copies[i]->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+      return fail(QStringLiteral("%1 cannot be replaced.").arg(Native(target)));
+    copies[i]->setAutoRemove(false);
+  }
+  return true;
+}
+
+TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
+  if (ProjectPath.isEmpty()) throw TError(QStringLiteral("Output Config needs an open project."));
+  const QString folderName = OutputFolderName();
+  TOutputConfigResult result;
+  result.OutputFolder = ProjectPath + folderName + QLatin1Char('/');
+  {
+    TBusyCursor busy;
+    if (!QDir().mkpath(result.OutputFolder))
+      throw TError(QStringLiteral("The output folder %1 cannot be created.").arg(Native(result.OutputFolder)));
+    GenOSD(ProjectPath + QStringLiteral("Icon/"), result.OutputFolder);
+    WriteUKZBin(result.OutputFolder);
+    for (const QString& name : OutputByProducts) QFile::remove(result.OutputFolder + name);
+  }
+
+  const TOutputPathChoice choice = chooseDestination();
+  if (!choice.Confirmed) return result;  // the device files stay in the output folder
+  if (choice.Path.isEmpty()) throw TError(MessageTexts::SelectSavePath);
+  const QString destination = OutputDestination(choice.Path, folderName);
+  if (QDir::cleanPath(destination) != QDir::cleanPath(result.OutputFolder)) {
+    if (!QDir().mkpath(destination))
+      throw TError(QStringLiteral("The destination folder %1 cannot be created.").arg(Native(destination)));
+    if (!SameFolder(destination, result.OutputFolder)) {
+      TBusyCursor busy;
+      QString error;
+      if (!CopyOutputFiles(result.OutputFolder, destination, &error)) throw TError(error);
+      result.CopiedTo = destination;
+    }
+  }
+  ShowInfo(MessageTexts::OutputSuccess);
+  return result;
+}

@@ -1,0 +1,214 @@
+#include "OutputFixture.h"
+#include "TestSupport.h"
+#include "model/SharedState.h"
+#include "output/OutputConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class OutputConfigTest : public TOutputProjectTest {
+ protected:
+  void SetUp() override {
+    TOutputProjectTest::SetUp();
+    ProjectPath = FDir.path() + "/Project/";
+    CurrentSystemType = "DT";
+    CurrentVideoStandard = "PAL";
+    CurrentScreenSize = 7;
+    CurrentLanguage = 1;
+    WriteBitmap(ProjectPath + "Icon/005-Lamp.bmp", 40, 40);
+    AddLayer(1, true, 0, 0, 720, 576);
+    AddIcon(5, ritImage, 40, 40);
+    AddMenu(0);
+    AddPage(0)->AddIconItem(0, 5, 1, 0, 0);
+  }
+
+  QString OutputFolder() const { return ProjectPath + "DTP70100/"; }
+
+  // Runs the command as the main window does; the dialog answers with the given folder.
+  bool Run(const QString& chosen, bool confirmed = true) {
+    return RunGuarded([&] {
+      FResult = OutputConfig([&] {
+        ++FDialogShown;
+        return TOutputPathChoice{confirmed, chosen};
+      });
+    });
+  }
+
+  void WriteOldSet(const QString& folder) {
+    for (const QString& name : OutputDeviceFiles) WriteTextFile(folder + name, "old " + name.toUtf8());
+  }
+  void ExpectOldSet(const QString& folder) {
+    for (const QString& name : OutputDeviceFiles)
+      EXPECT_EQ(ReadFileBytes(folder + name), "old " + name.toUtf8()) << name.toStdString();
+  }
+  void ExpectSameSet(const QString& folder) {
+    for (const QString& name : OutputDeviceFiles) {
+      EXPECT_FALSE(ReadFileBytes(folder + name).isEmpty()) << name.toStdString();
+      EXPECT_EQ(ReadFileBytes(folder + name), ReadFileBytes(OutputFolder() + name)) << name.toStdString();
+    }
+  }
+  void ExpectFailureReported(const QString& mentioned) {
+    ASSERT_EQ(FUi.Errors.size(), 1);
+    EXPECT_TRUE(FUi.Errors[0].contains(mentioned)) << FUi.Errors[0].toStdString();
+    EXPECT_TRUE(FUi.Infos.isEmpty());
+  }
+
+  QTemporaryDir FDir;
+  TScriptedUserInterface FUi;
+  TOutputConfigResult FResult;
+  int FDialogShown = 0;
+};
+
+TEST_F(OutputConfigTest, FolderNameEncodesTheSettings) {
+  struct Case {
+    const char* system;
+    const char* video;
+    int size;
+    int language;
+    const char* name;
+  };
+  const Case cases[] = {{"DT", "PAL", 7, 1, "DTP70100"},
+                        {"AT", "NTSC", 4, 3, "ATN40300"},
+                        {"DT", "NTSC", 5, 12, "DTN51200"},
+                        {"AT", "PAL", 5, 99, "ATP59900"}};
+  for (const Case& c : cases) {
+    CurrentSystemType = c.system;
+    CurrentVideoStandard = c.video;
+    CurrentScreenSize = c.size;
+    CurrentLanguage = c.language;
+    EXPECT_EQ(OutputFolderName(), c.name);
+  }
+}
+
+// Settings come from a project file and become a folder name: anything else is refused.
+TEST_F(OutputConfigTest, SettingsOutsideTheKnownValuesAreRefused) {
+  struct Case {
+    const char* system;
+    const char* video;
+    int size;
+    int language;
+  };
+  const Case cases[] = {{"../", "PAL", 7, 1}, {"D/", "PAL", 7, 1}, {"dt", "PAL", 7, 1}, {"", "PAL", 7, 1},
+                        {"DT", "SECAM", 7, 1}, {"DT", "P", 7, 1},   {"DT", "PAL", 6, 1}, {"DT", "PAL", 0, 1},
+                        {"DT", "PAL", 7, 0},   {"DT", "PAL", 7, 100}, {"DT", "PAL", 7, -1}};
+  for (const Case& c : cases) {
+    CurrentSystemType = c.system;
+    CurrentVideoStandard = c.video;
+    CurrentScreenSize = c.size;
+    CurrentLanguage = c.language;
+    EXPECT_THROW(OutputFolderName(), TError) << c.system << " " << c.video << " " << c.size << " " << c.language;
+  }
+  EXPECT_FALSE(Run(FDir.path()));
+  EXPECT_EQ(FUi.Errors.size(), 1);
+  EXPECT_EQ(QDir(ProjectPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Icon"});
+}
+
+TEST_F(OutputConfigTest, ConfirmingTheProjectFolderCopiesNothing) {
+  for (const QString& chosen : {ProjectPath, ProjectPath.chopped(1)}) {
+    FUi.Infos.clear();
+    ASSERT_TRUE(Run(chosen)) << FUi.Errors.join("; ").toStdString();
+    EXPECT_EQ(FResult.OutputFolder, OutputFolder());
+    EXPECT_TRUE(FResult.CopiedTo.isEmpty());
+    EXPECT_EQ(FUi.Infos, QStringList{"Output Config File success!"});
+    EXPECT_EQ(QDir(OutputFolder()).entryList(QDir::Files), (QStringList{"OSD.DAT", "UII.BIN", "UKZ.BIN"}));
+  }
+}
+
+TEST_F(OutputConfigTest, DestinationGetsTheOutputFolderNameWithOrWithoutSeparator) {
+  for (const QString& chosen : {FDir.path() + "/Copy", FDir.path() + "/Other/", FDir.path() + "/New/Nested"}) {
+    FUi.Infos.clear();
+    ASSERT_TRUE(Run(chosen)) << FUi.Errors.join("; ").toStdString();
+    const QString destination = QDir::cleanPath(chosen) + "/DTP70100/";
+    EXPECT_EQ(FResult.CopiedTo, destination);
+    ExpectSameSet(destination);
+    EXPECT_EQ(FUi.Infos, QStringList{"Output Config File success!"});
+  }
+}
+
+TEST_F(OutputConfigTest, ByProductsAreRemovedFromTheOutputFolder) {
+  for (const QString& name : OutputByProducts) WriteTextFile(OutputFolder() + name, "left behind");
+  ASSERT_TRUE(Run(ProjectPath));
+  for (const QString& name : OutputByProducts) EXPECT_FALSE(QFile::exists(OutputFolder() + name)) << name.toStdString();
+}
+
+TEST_F(OutputConfigTest, CancelledDialogLeavesTheFilesInTheOutputFolderSilently) {
+  const QString destination = FDir.path() + "/Copy/DTP70100/";
+  WriteOldSet(destination);
+  EXPECT_TRUE(Run(FDir.path() + "/Copy", false));
+  EXPECT_TRUE(FUi.Infos.isEmpty());
+  EXPECT_TRUE(FUi.Errors.isEmpty());
+  ExpectOldSet(destination);
+  EXPECT_TRUE(QFile::exists(OutputFolder() + "UKZ.BIN"));
+}
+
+TEST_F(OutputConfigTest, StaleDeviceFilesInTheDestinationAreReplaced) {
+  const QString destination = FDir.path() + "/Copy/DTP70100/";
+  WriteOldSet(destination);
+  WriteTextFile(destination + "notes.txt", "mine");
+  ASSERT_TRUE(Run(FDir.path() + "/Copy"));
+  ExpectSameSet(destination);
+  EXPECT_EQ(QDir(destination).entryList(QDir::Files), (QStringList{"notes.txt", "OSD.DAT", "UII.BIN", "UKZ.BIN"}));
+}
+
+TEST_F(OutputConfigTest, FailingGeneratorIsReportedAndKeepsTheDestination) {
+  WriteTextFile(ProjectPath + "Icon/006-Broken.bmp", "no bitmap");
+  const QString destination = FDir.path() + "/Copy/DTP70100/";
+  WriteOldSet(destination);
+  EXPECT_FALSE(Run(FDir.path() + "/Copy"));
+  ExpectFailureReported("006-Broken.bmp");
+  EXPECT_EQ(FDialogShown, 0);
+  ExpectOldSet(destination);
+}
+
+TEST_F(OutputConfigTest, CommandThatDoesNotFitStopsBeforeAnythingIsCopied) {
+  AddIcon(120, ritSubMenu, 40, 40);
+  WriteBitmap(ProjectPath + "Icon/120-Light.bmp", 40, 40);
+  AddMenu(61, true);
+  AddPage(61)->AddIconItem(0, 120, 1, 0, 0);
+  AddIHRecord(120, 61, ihtLighting, {"ST", "ON", "OFF", "OK1", "THIS TEXT IS TOO LONG"});
+  const QString destination = FDir.path() + "/Copy/DTP70100/";
+  WriteOldSet(destination);
+  EXPECT_FALSE(Run(FDir.path() + "/Copy"));
+  ExpectFailureReported("Res_Close");
+  EXPECT_TRUE(FUi.Errors[0].contains("120"));
+  EXPECT_FALSE(QFile::exists(OutputFolder() + "UKZ.BIN"));
+  EXPECT_EQ(FDialogShown, 0);
+  ExpectOldSet(destination);
+}
+
+TEST_F(OutputConfigTest, DestinationThatCannotBeCreatedIsReported) {
+  const QString plainFile = WriteTextFile(FDir.path() + "/file", "x");
+  EXPECT_FALSE(Run(plainFile));  // a folder below a regular file can never be created
+  ExpectFailureReported("DTP70100");
+  EXPECT_TRUE(QFile::exists(OutputFolder() + "OSD.DAT"));
+}
+
+TEST_F(OutputConfigTest, OutputFolderThatCannotBeCreatedIsReported) {
+  ProjectPath = WriteTextFile(FDir.path() + "/file", "x") + "/";
+  EXPECT_FALSE(Run(FDir.path()));
+  ExpectFailureReported("DTP70100");
+  EXPECT_EQ(FDialogShown, 0);
+}
+
+// A project without menus writes no UKZ.BIN: an older one in the output folder is used, and
+// without one the incomplete set is reported and the destination stays as it was.
+TEST_F(OutputConfigTest, ProjectWithoutMenusNeedsAnOlderUKZBin) {
+  FreeListObjects(MenuList);
+  const QString destination = FDir.path() + "/Copy/DTP70100/";
+  WriteOldSet(destination);
+  EXPECT_FALSE(Run(FDir.path() + "/Copy"));
+  ExpectFailureReported("UKZ.BIN");
+  ExpectOldSet(destination);
+  EXPECT_EQ(QDir(destination).entryList(QDir::Files), (QStringList{"OSD.DAT", "UII.BIN", "UKZ.BIN"}));
+
+  FUi.Errors.clear();
+  WriteTextFile(OutputFolder() + "UKZ.BIN", "earlier output");
+  EXPECT_TRUE(Run(FDir.path() + "/Copy"));
+  EXPECT_EQ(ReadFileBytes(destination + "UKZ.BIN"), "earlier output");
+  ExpectSameSet(destination);
+}
+
+}  // namespace
