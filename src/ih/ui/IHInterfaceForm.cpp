@@ -1,0 +1,152 @@
+#include "ih/ui/IHInterfaceForm.h"
+
+#include "editor/DesignPage.h"
+#include "ih/IHData.h"
+#include "ih/ui/BaseIHFrame.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The values the editor can change (the head and every command's flag and text), kept so
+// that a failed write can put them back.
+class TIHValuesSnapshot {
+ public:
+  TIHValuesSnapshot() : FHead(CurrentIHHeadData) {
+    for (const auto& record : IHInterfaceList)
+      for (const auto& cmd : record->CmdList) FCommands.push_back({cmd.get(), *cmd});
+  }
+  void Restore() const {
+    CurrentIHHeadData = FHead;
+    for (const auto& [cmd, saved] : FCommands) *cmd = saved;
+  }
+
+ private:
+  QByteArray FHead;
+  std::vector<std::pair<TIHCmd*, TIHCmd>> FCommands;
+};
+
+}  // namespace
+
+TIHInterfaceForm::TIHInterfaceForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("IHInterfaceForm"));
+  setWindowTitle(QStringLiteral("IH Interface"));
+
+  FScrollBox = new QScrollArea(this);
+  FScrollBox->setObjectName(QStringLiteral("ScrollBox"));
+  FScrollBox->setFrameShape(QFrame::NoFrame);
+  FScrollBox->setWidgetResizable(true);
+  FScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FFrameHolder = new QWidget;
+  auto* frameLayout = new QVBoxLayout(FFrameHolder);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  frameLayout->setSpacing(0);
+  FScrollBox->setWidget(FFrameHolder);
+
+  auto* bottom = new QWidget(this);
+  bottom->setObjectName(QStringLiteral("AdvPanel2"));
+  bottom->setFixedHeight(BottomPanelHeight);
+  auto* headLabel = new QLabel(QStringLiteral("Interface Head (1 byte)"), bottom);
+  FEditIHHeadData = new QLineEdit(bottom);
+  FEditIHHeadData->setObjectName(QStringLiteral("Edit_IHHeadData"));
+  FEditIHHeadData->setMaxLength(1);
+  FEditIHHeadData->setFixedWidth(32);
+  FEditIHHeadData->setAlignment(Qt::AlignCenter);
+  headLabel->setBuddy(FEditIHHeadData);
+  FBtnOK = new QPushButton(QStringLiteral("OK"), bottom);
+  FBtnOK->setObjectName(QStringLiteral("Btn_OK"));
+  FBtnOK->setDefault(true);
+  FBtnCancel = new QPushButton(QStringLiteral("Cancel"), bottom);
+  FBtnCancel->setObjectName(QStringLiteral("Btn_Cancel"));
+  auto* bottomLayout = new QHBoxLayout(bottom);
+  bottomLayout->setContentsMargins(10, 0, 10, 0);
+  bottomLayout->addWidget(headLabel);
+  bottomLayout->addWidget(FEditIHHeadData);
+  bottomLayout->addStretch();
+  bottomLayout->addWidget(FBtnOK);
+  bottomLayout->addWidget(FBtnCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FScrollBox, 1);
+  layout->addWidget(bottom);
+
+  connect(FBtnOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+  connect(FBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  FEditIHHeadData->setText(FromAnsi(CurrentIHHeadData));
+  CreateFrames();
+  frameLayout->addStretch();
+  FHeightSum = std::min(FHeightSum + BottomPanelHeight, MaxClientHeight);
+  setFixedSize(ClientWidth, FHeightSum);
+}
+
+TIHInterfaceForm::~TIHInterfaceForm() = default;
+
+void TIHInterfaceForm::CreateFrames() {
+  const TDesignPage* page = CurrentDesignFrame;
+  if (!page) return;
+  for (const auto& record : IHInterfaceList) {
+    for (size_t position = 0; position < page->ItemList.size(); ++position) {
+      const TRIconItem* entry = page->ItemList[position]->RIcon;
+      if (!entry || entry->IconType != ritSubMenu || entry->Code != record->IconCode) continue;
+      TBaseIHFrame* frame = CreateIHFrame(record->IHType, FFrameHolder);
+      frame->setObjectName(QStringLiteral("IHI_") + QString::number(position));
+      FFrameHolder->layout()->addWidget(frame);
+      frame->SetIconCode(record->IconCode);
+      frame->setVisible(true);
+      frame->DoInitVCLValue();
+      FHeightSum += frame->height();
+      FFrames.push_back(frame);
+    }
+  }
+}
+
+void TIHInterfaceForm::ApplyAndSave() {
+  const QByteArray head = ToAnsi(FEditIHHeadData->text());
+  if (head.size() > 1)
+    throw TError(QStringLiteral("The interface head \"%1\" takes %2 bytes; it must be a single byte.")
+                     .arg(FEditIHHeadData->text(), QString::number(head.size())));
+  // The file is written first; memory keeps the edits only once the file holds them.
+  const TIHValuesSnapshot previous;
+  CurrentIHHeadData = head;
+  for (TBaseIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
+  try {
+    SaveIHInterface(ProjectPath);
+  } catch (...) {
+    previous.Restore();
+    throw;
+  }
+}
+
+void TIHInterfaceForm::Btn_OKClick() {
+  if (RunGuarded([this] { ApplyAndSave(); })) accept();
+}
+
+void TIHInterfaceForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = this->screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void DoEditIHInterface(QWidget* owner) {
+  const auto dialog = std::make_unique<TIHInterfaceForm>(owner);
+  dialog->exec();
+}

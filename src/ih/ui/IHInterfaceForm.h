@@ -1,0 +1,56 @@
+#pragma once
+// The modal dialog "IH Interface": the commands of the IH icons on the current design page,
+// one frame per IH icon, and the interface head byte. OK writes IHInterface.xml and only
+// then keeps the edits; Cancel keeps nothing.
+#include <QDialog>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class TBaseIHFrame;
+
+class TIHInterfaceForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Builds the dialog for CurrentDesignFrame without showing it.
+  explicit TIHInterfaceForm(QWidget* owner = nullptr);
+  ~TIHInterfaceForm() override;
+
+  static constexpr int ClientWidth = 500;
+  static constexpr int BottomPanelHeight = 40;
+  static constexpr int MaxClientHeight = 650;
+
+  // Sum of the frame heights plus the bottom panel, at most 650: the client height.
+  int FHeight() const { return FHeightSum; }
+  // The frames in the order they were created.
+  const std::vector<TBaseIHFrame*>& Frames() const { return FFrames; }
+  QScrollArea* ScrollBox() const { return FScrollBox; }
+  QLineEdit* Edit_IHHeadData() const { return FEditIHHeadData; }
+  QPushButton* Btn_OK() const { return FBtnOK; }
+  QPushButton* Btn_Cancel() const { return FBtnCancel; }
+
+  // Writes the edited head and commands to IHInterface.xml and keeps them in memory once the
+  // file is written; on failure shows the error, keeps the previous values and stays open.
+  void Btn_OKClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateFrames();
+  void ApplyAndSave();
+
+  int FHeightSum = 0;
+  std::vector<TBaseIHFrame*> FFrames;
+  QScrollArea* FScrollBox = nullptr;
+  QWidget* FFrameHolder = nullptr;
+  QLineEdit* FEditIHHeadData = nullptr;
+  QPushButton* FBtnOK = nullptr;
+  QPushButton* FBtnCancel = nullptr;
+};
+
+// Shows the dialog modally for CurrentDesignFrame and destroys it when it closes. The design
+// page calls it from "Edit IH Interface" after setting IHEditIconCode to the chosen icon.
+void DoEditIHInterface(QWidget* owner);

@@ -1,0 +1,302 @@
+// The IH interface editor: its frames, its height, and OK writing the file before keeping
+// the edits.
+#include "TestSupport.h"
+
+#include "editor/DesignPage.h"
+#include "ih/IHData.h"
+#include "ih/ui/BaseIHFrame.h"
+#include "ih/ui/IHInterfaceForm.h"
+#include "model/Helpers.h"
+#include "model/SharedState.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IHInterfaceForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToBundledLibrary();
+    FreeListObjects(DesignPages);
+    ProjectPath = WithTrailingSeparator(dir.path());
+    DesignPages.push_back(std::make_unique<TDesignPage>(61));
+    Page = DesignPages.back().get();
+    CurrentDesignFrame = Page;
+    CurrentIHHeadData = ":";
+  }
+  void TearDown() override {
+    FreeListObjects(DesignPages);
+    ResetToBundledLibrary();
+  }
+
+  // A library icon with a one-colour bitmap.
+  void AddIcon(int code, TRIconType type, QRgb color = 0x3366CC) {
+    const QString name = ZeroPad(code, 3) + "-Icon.bmp";
+    WriteBitmap(ProjectPath + "Icon/" + name, 40, 40, color);
+    auto entry = std::make_unique<TRIconItem>();
+    entry->Code = code;
+    entry->IconType = type;
+    entry->CallID = "-1";
+    entry->ImageFileName = name;
+    entry->LoadImage();
+    IconManager.Append(std::move(entry));
+  }
+  // An IH record with every command of its type: enabled, text = name + code.
+  TIHInterfaceItem* AddRecord(int code, TIHInterfaceType type) {
+    auto record = std::make_unique<TIHInterfaceItem>();
+    record->IconCode = code;
+    record->IHType = type;
+    record->MenuID = IHTypeMenuID(type);
+    for (const QString& name : IHTypeCommands(type)) {
+      auto cmd = std::make_unique<TIHCmd>();
+      cmd->CmdName = name;
+      cmd->Enable = true;
+      cmd->Cmd = name.right(4) + QString::number(code);
+      record->CmdList.push_back(std::move(cmd));
+    }
+    IHInterfaceList.push_back(std::move(record));
+    return IHInterfaceList.back().get();
+  }
+  void Place(int code, int left = 0) { ASSERT_TRUE(Page->AddIconItem(1, code, 2, left, 0)); }
+
+  template <typename T>
+  static T* Control(QWidget* frame, const QString& name) {
+    T* control = frame->findChild<T*>(name);
+    EXPECT_TRUE(control) << name.toStdString();
+    return control;
+  }
+  QString SavedFile() const { return QString::fromUtf8(ReadFileBytes(ProjectPath + "IHInterface.xml")); }
+
+  QTemporaryDir dir;
+  TDesignPage* Page = nullptr;
+  TScriptedUserInterface ui;
+};
+
+TEST_F(IHInterfaceForm, WithoutQualifyingIconsTheDialogIsOnlyItsBottomStrip) {
+  AddIcon(30, ritImage);
+  AddRecord(30, ihtLighting);  // not a sub-menu icon: no frame
+  AddRecord(31, ihtAirCon);    // not on the page: no frame
+  Place(30);
+  TIHInterfaceForm form;
+  EXPECT_EQ(form.windowTitle(), "IH Interface");
+  EXPECT_TRUE(form.Frames().empty());
+  EXPECT_EQ(form.size(), QSize(500, 40));
+  EXPECT_EQ(form.Edit_IHHeadData()->text(), ":");
+  EXPECT_EQ(form.Edit_IHHeadData()->maxLength(), 1);
+}
+
+TEST_F(IHInterfaceForm, ClientHeightSumsTheFramesUpTo650ThenScrolls) {
+  const struct { int frames; int height; bool scrolls; } cases[] = {{1, 218, false}, {3, 574, false}, {4, 650, true}};
+  for (const auto& c : cases) {
+    FreeListObjects(IHInterfaceList);
+    Page->Clear();
+    IconManager.ClearItemList();
+    for (int i = 0; i < c.frames; ++i) {
+      AddIcon(40 + i, ritSubMenu);
+      AddRecord(40 + i, ihtAirCon);
+      Place(40 + i, i * 40);
+    }
+    TIHInterfaceForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.Frames().size(), static_cast<size_t>(c.frames));
+    EXPECT_EQ(form.height(), c.height) << c.frames;
+    EXPECT_EQ(form.width(), 500);
+    EXPECT_EQ(form.ScrollBox()->verticalScrollBar()->maximum() > 0, c.scrolls) << c.frames;
+    if (c.scrolls) EXPECT_EQ(form.ScrollBox()->widget()->height(), 4 * 178);
+  }
+}
+
+TEST_F(IHInterfaceForm, EachTypeGetsItsFrameWithControlsNamedAfterItsCommands) {
+  const struct { TIHInterfaceType type; const char* frameClass; int height; QStringList checks; } cases[] = {
+      {ihtLighting, "TIHI_LightFrame", 121, {"Cmd_Status", "Cmd_Open", "Cmd_Close"}},
+      {ihtAirCon, "TIHI_AirConFrame", 178, {"Cmd_Status", "Cmd_Open", "Cmd_Close", "Cmd_Dec", "Cmd_Inc"}},
+      {ihtCurtain, "TIHI_CurtainFrame", 126, {"Cmd_Up", "Cmd_Stop", "Cmd_Down"}},
+      {ihtScenario, "TIHI_ScenarioFrame", 121, {"Cmd_Read", "Cmd_Enable"}}};
+  for (int i = 0; i < 4; ++i) {
+    AddIcon(50 + i, ritSubMenu);
+    AddRecord(50 + i, cases[i].type);
+  }
+  AddIcon(49, ritBackground);
+  Place(49);
+  for (int i = 3; i >= 0; --i) Place(50 + i, 40 * i);  // page positions 1..4, reversed
+  TIHInterfaceForm form;
+  ASSERT_EQ(form.Frames().size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const TBaseIHFrame* frame = form.Frames()[i];  // record order
+    EXPECT_STREQ(frame->metaObject()->className(), cases[i].frameClass);
+    EXPECT_EQ(frame->objectName(), QStringLiteral("IHI_%1").arg(4 - i));
+    EXPECT_EQ(frame->height(), cases[i].height);
+    EXPECT_EQ(frame->IconCode(), 50 + i);
+    EXPECT_EQ(frame->Label_IconCode()->text(), QString::number(50 + i));
+    QStringList checks;
+    for (const QCheckBox* check : frame->GroupBox()->findChildren<QCheckBox*>()) checks << check->objectName().mid(3);
+    EXPECT_EQ(checks, cases[i].checks);
+    QStringList edits;
+    for (const QLineEdit* edit : frame->GroupBox()->findChildren<QLineEdit*>()) {
+      edits << edit->objectName().mid(5);
+      EXPECT_EQ(edit->maxLength(), 13);
+    }
+    QStringList expected = IHTypeCommands(cases[i].type);
+    std::sort(expected.begin(), expected.end());
+    std::sort(edits.begin(), edits.end());
+    EXPECT_EQ(edits, expected);
+  }
+}
+
+TEST_F(IHInterfaceForm, FramesShowTheRecordAndMarkTheChosenIcon) {
+  AddIcon(20, ritSubMenu);
+  AddIcon(21, ritSubMenu);
+  TIHInterfaceItem* light = AddRecord(20, ihtLighting);
+  light->FindCmd("Cmd_Open")->Enable = false;
+  AddRecord(21, ihtLighting);
+  Place(20);
+  Place(21, 100);
+  IHEditIconCode = 21;
+  TIHInterfaceForm form;
+  ASSERT_EQ(form.Frames().size(), 2u);
+  TBaseIHFrame* plain = form.Frames()[0];
+  TBaseIHFrame* chosen = form.Frames()[1];
+  EXPECT_FALSE(Control<QCheckBox>(plain, "CB_Cmd_Open")->isChecked());
+  EXPECT_TRUE(Control<QCheckBox>(plain, "CB_Cmd_Close")->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(plain, "Edit_Res_Open")->text(), "Open20");
+
+  const QImage plainPicture = plain->Image_Icon()->pixmap().toImage();
+  const QImage chosenPicture = chosen->Image_Icon()->pixmap().toImage();
+  EXPECT_EQ(plainPicture.size(), QSize(56, 56));
+  EXPECT_EQ(plainPicture.pixel(0, 28) & 0xFFFFFF, 0xC0C0C0u);    // silver outline
+  EXPECT_EQ(chosenPicture.pixel(55, 28) & 0xFFFFFF, 0x00FF00u);  // lime outline
+  EXPECT_EQ(chosenPicture.pixel(28, 28) & 0xFFFFFF, 0x3366CCu);  // the icon, stretched
+  EXPECT_TRUE(chosen->GroupBox()->styleSheet().contains("rgb(0, 255, 0)"));
+  EXPECT_FALSE(plain->GroupBox()->styleSheet().contains("rgb(0, 255, 0)"));
+}
+
+TEST_F(IHInterfaceForm, UntickedCommandIsStoredDisabledWithItsTextKept) {
+  AddIcon(20, ritSubMenu);
+  TIHInterfaceItem* record = AddRecord(20, ihtLighting);
+  AddRecord(99, ihtCurtain);  // not on the page: written back unchanged
+  Place(20);
+  TIHInterfaceForm form;
+  form.show();
+  TBaseIHFrame* frame = form.Frames().at(0);
+  QTest::mouseClick(Control<QCheckBox>(frame, "CB_Cmd_Open"), Qt::LeftButton, Qt::NoModifier, {4, 4});
+  QLineEdit* resClose = Control<QLineEdit>(frame, "Edit_Res_Close");
+  resClose->clear();
+  QTest::keyClicks(resClose, "ABCDEFGHIJKLMNOP");  // longer than the 13 allowed
+  form.Edit_IHHeadData()->setText("#");
+  QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
+
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(ui.Errors.isEmpty());
+  EXPECT_FALSE(record->FindCmd("Cmd_Open")->Enable);
+  EXPECT_EQ(record->FindCmd("Cmd_Open")->Cmd, "Open20");
+  EXPECT_EQ(record->FindCmd("Res_Close")->Cmd, "ABCDEFGHIJKLM");
+  EXPECT_EQ(CurrentIHHeadData, "#");
+  const QString file = SavedFile();
+  EXPECT_TRUE(file.contains(R"(<Root CurrIHHeadData="#">)")) << file.toStdString();
+  EXPECT_TRUE(file.contains(R"(<Cmd CmdName="Cmd_Open" Enable="0" Cmd="Open20" />)")) << file.toStdString();
+  EXPECT_TRUE(file.contains(R"(<Cmd CmdName="Res_Close" Enable="1" Cmd="ABCDEFGHIJKLM" />)"));
+  EXPECT_TRUE(file.contains(R"(<Curtain IconCode="99" Enable="0">)"));
+  EXPECT_TRUE(file.contains(R"(<Cmd CmdName="Cmd_Stop" Enable="1" Cmd="Stop99" />)"));
+}
+
+TEST_F(IHInterfaceForm, TheSameIconTwiceGivesTwoFramesAndTheLaterOneDecides) {
+  AddIcon(20, ritSubMenu);
+  TIHInterfaceItem* record = AddRecord(20, ihtScenario);
+  Place(20);
+  Place(20, 200);
+  TIHInterfaceForm form;
+  ASSERT_EQ(form.Frames().size(), 2u);
+  EXPECT_EQ(form.Frames()[0]->objectName(), "IHI_0");
+  EXPECT_EQ(form.Frames()[1]->objectName(), "IHI_1");
+  EXPECT_EQ(form.height(), 121 + 121 + 40);
+  Control<QLineEdit>(form.Frames()[0], "Edit_Cmd_Read")->setText("first");
+  Control<QLineEdit>(form.Frames()[1], "Edit_Cmd_Read")->setText("second");
+  Control<QCheckBox>(form.Frames()[0], "CB_Cmd_Enable")->setChecked(false);
+  form.Btn_OKClick();
+  EXPECT_EQ(record->FindCmd("Cmd_Read")->Cmd, "second");
+  EXPECT_TRUE(record->FindCmd("Cmd_Enable")->Enable);
+}
+
+TEST_F(IHInterfaceForm, AFailedWriteKeepsThePreviousValuesAndTheDialogOpen) {
+  AddIcon(20, ritSubMenu);
+  TIHInterfaceItem* record = AddRecord(20, ihtLighting);
+  Place(20);
+  // A folder below a regular file cannot be created, whoever runs the test.
+  WriteTextFile(ProjectPath + "blocker", "x");
+  const QString writable = ProjectPath;
+  TIHInterfaceForm form;
+  form.show();
+  ProjectPath = writable + "blocker/project/";
+  Control<QLineEdit>(form.Frames()[0], "Edit_Cmd_Status")->setText("changed");
+  Control<QCheckBox>(form.Frames()[0], "CB_Cmd_Close")->setChecked(false);
+  form.Edit_IHHeadData()->setText("#");
+  QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
+
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains("IHInterface.xml")) << ui.Errors[0].toStdString();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "atus20");
+  EXPECT_TRUE(record->FindCmd("Cmd_Close")->Enable);
+  EXPECT_EQ(CurrentIHHeadData, ":");
+
+  // Once the folder can be written, the same OK keeps the edits.
+  ProjectPath = writable;
+  QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "changed");
+  EXPECT_FALSE(record->FindCmd("Cmd_Close")->Enable);
+  EXPECT_EQ(CurrentIHHeadData, "#");
+}
+
+TEST_F(IHInterfaceForm, CancelChangesNothing) {
+  AddIcon(20, ritSubMenu);
+  TIHInterfaceItem* record = AddRecord(20, ihtLighting);
+  Place(20);
+  TIHInterfaceForm form;
+  form.show();
+  Control<QLineEdit>(form.Frames()[0], "Edit_Cmd_Status")->setText("changed");
+  form.Edit_IHHeadData()->clear();
+  QTest::mouseClick(form.Btn_Cancel(), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "atus20");
+  EXPECT_EQ(CurrentIHHeadData, ":");
+  EXPECT_FALSE(QFileInfo::exists(ProjectPath + "IHInterface.xml"));
+}
+
+TEST_F(IHInterfaceForm, TheHeadIsOneByteOrNone) {
+  TIHInterfaceForm form;
+  form.Edit_IHHeadData()->clear();
+  form.Btn_OKClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(CurrentIHHeadData.isEmpty());
+  EXPECT_TRUE(SavedFile().contains(R"(<Root CurrIHHeadData="">)"));
+
+  TIHInterfaceForm wide;
+  wide.Edit_IHHeadData()->setText(QString::fromUtf8("中"));  // two bytes in the device encoding
+  wide.Btn_OKClick();
+  EXPECT_NE(wide.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(CurrentIHHeadData.isEmpty());
+}
+
+TEST_F(IHInterfaceForm, NoCurrentPageGivesNoFrames) {
+  AddIcon(20, ritSubMenu);
+  AddRecord(20, ihtLighting);
+  Place(20);
+  CurrentDesignFrame = nullptr;
+  TIHInterfaceForm form;
+  EXPECT_TRUE(form.Frames().empty());
+  EXPECT_EQ(form.height(), 40);
+}
+
+}  // namespace
