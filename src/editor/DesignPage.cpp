@@ -1,7 +1,10 @@
 #include "editor/DesignPage.h"
 
+#include "ih/IHData.h"
 #include "model/SharedState.h"
+#include "model/WindowMessages.h"
 
+#include <Qt>
 #include <algorithm>
 
 TOwnedList<TDesignPage> DesignPages;
@@ -12,6 +15,22 @@ TDesignPage* FindDesignPage(int menuId) {
     if (page->Name() == name) return page.get();
   return nullptr;
 }
+
+namespace {
+
+constexpr int GridSpacing = GridMultiple * GridStep;
+
+// Integer division truncating toward zero, as positions are snapped (-3 gives 0, -5 gives -4).
+int SnapToGrid(int value) { return GridSpacing * (value / GridSpacing); }
+
+bool CallsMenu(const TPageItem* item, int minimum) {
+  int menuId = 0;
+  return item->RIcon && item->RIcon->CallMenuID(menuId) && menuId >= minimum;
+}
+
+void PostProjectChanged() { PostToMainWindow(WM_CHANGEDATA, 1); }
+
+}  // namespace
 
 TPageItem::TPageItem(TRIconItem* icon)
     : RIcon(icon), FImageType(icon ? mitIcon : mitOSD) {}
@@ -25,12 +44,19 @@ void TPageItem::SetBounds(int left, int top, int width, int height) {
 
 TDesignPage::TDesignPage(int menuId, QObject* parent) : QObject(parent), MenuID(menuId) {
   setObjectName(Name());
+  FPropertyValues = QStringList(ObjectPropertyKeys().size(), QStringLiteral("0"));
+  ConnectGridEvents();
 }
 
 TDesignPage::~TDesignPage() = default;
 
 QString TDesignPage::PageName(int menuId) {
   return QStringLiteral("Design_Page_") + QString::number(menuId);
+}
+
+bool TDesignPage::Owns(const TPageItem* icon) const {
+  return icon && std::any_of(ItemList.begin(), ItemList.end(),
+                             [icon](const auto& item) { return item.get() == icon; });
 }
 
 TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int left, int top) {
@@ -43,14 +69,7 @@ TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int lef
   item->SetBounds(left, top, entry->Width, entry->Height);
   TPageItem* raw = item.get();
   ItemList.push_back(std::move(item));
-  TObjectGridRecord record;
-  record.Code = entry->Code;
-  record.Description = entry->Description;
-  record.Left = raw->Left / 4;
-  record.Top = raw->Top / 4;
-  record.Tab = raw->TabIndex;
-  record.Item = raw;
-  Grid.Append(record);
+  AddObjectGridRecord(raw);
   emit itemAdded(raw);
   return raw;
 }
@@ -76,8 +95,24 @@ TPageItem* TDesignPage::AddOSDImage(int osdId, int left, int top, int width, int
   return raw;
 }
 
+void TDesignPage::RemoveLayerItems() {
+  while (!LayerItems.empty()) {
+    emit itemAboutToBeRemoved(LayerItems.back().get());
+    LayerItems.pop_back();
+  }
+}
+
+void TDesignPage::ApplyOSDLayers() {
+  RemoveLayerItems();
+  for (const auto& layer : OSDItemList)
+    if (layer->OSDID > 0)
+      AddOSDImage(layer->OSDID, layer->Left, layer->Top, layer->Width, layer->Height, layer->Color,
+                  layer->Show);
+  emit layersChanged();
+}
+
 void TDesignPage::Clear() {
-  Grid.Clear();
+  ClearObjectGrid();
   FreeListObjects(OSDItemList);
   SelectItemList.clear();
   while (!ItemList.empty()) {
@@ -94,5 +129,267 @@ int TDesignPage::GetIconTab(const TPageItem* icon) const {
 
 void TDesignPage::UpdateImageRule(const QStringList& availableIcons) {
   for (const auto& item : ItemList)
-    if (availableIcons.contains(QString::number(item->Code()))) item->CanEdit = true;
+    if (!item->CanEdit && availableIcons.contains(QString::number(item->Code()))) {
+      item->CanEdit = true;
+      emit itemChanged(item.get());
+    }
 }
+
+void TDesignPage::SetEditable(bool editable) {
+  Editable = editable;
+  emit editableChanged(editable);
+}
+
+bool TDesignPage::HasPopup(const TPageItem* item) const {
+  if (!item || !item->IsIcon()) return false;
+  return (Editable && !item->IsBackground()) || IsIHInterface;
+}
+
+void TDesignPage::SetPopupEntries(const TPopupEntries& entries) {
+  FPopupEntries = entries;
+  emit popupEntriesChanged();
+}
+
+void TDesignPage::SetItemSelected(TPageItem* item, bool selected) {
+  if (item->Selected == selected) return;
+  item->Selected = selected;
+  emit itemChanged(item);
+}
+
+void TDesignPage::ClearSelection() {
+  for (TPageItem* item : SelectItemList) SetItemSelected(item, false);
+  SelectItemList.clear();
+}
+
+void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
+  if (!Owns(image) || image->IsBackground()) return;
+  emit focusRequested();
+  if (ctrlStatus) {
+    if (image->Selected) {
+      SelectItemList.erase(std::find(SelectItemList.begin(), SelectItemList.end(), image));
+      SetItemSelected(image, false);
+    } else {
+      SelectItemList.push_back(image);
+      SetItemSelected(image, true);
+      ShowObjectProperty();
+      SelectItemNodes();
+    }
+    SetPopupEntries({.Alignment = true, .LinkMenu = false, .IHInterface = false});
+    return;
+  }
+  if (image->Selected) return;  // keeps a group for a group drag
+  ClearSelection();
+  SelectItemList.push_back(image);
+  SetItemSelected(image, true);
+  ShowObjectProperty();
+  SelectItemNodes();
+  SetPopupEntries({.Alignment = false,
+                   .LinkMenu = CallsMenu(image, 1),
+                   .IHInterface = IsIHInterface && IsIHIcon(image->Code())});
+}
+
+void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
+  for (TPageItem* item : SelectItemList) {
+    if (!item->CanEdit || item->IsBackground()) continue;
+    item->SetBounds(item->Left + dx, item->Top + dy, item->Width, item->Height);
+    emit itemChanged(item);
+  }
+}
+
+QPoint TDesignPage::AlignmentSelected() {
+  QPoint last;
+  for (TPageItem* item : SelectItemList) {
+    if (item->IsBackground()) return last;
+    int x = SnapToGrid(item->Left);
+    int y = SnapToGrid(item->Top);
+    if (x + item->Width > DesignPageWidth) x = DesignPageWidth - item->Width;
+    if (y + item->Height > DesignPageHeight) y = DesignPageHeight - item->Height;
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (x != item->Left || y != item->Top) {
+      item->SetBounds(x, y, item->Width, item->Height);
+      emit itemChanged(item);
+    }
+    last = {x, y};
+  }
+  ShowObjectProperty();
+  UpdateGridPosition();
+  UpdatePreview();
+  return last;
+}
+
+void TDesignPage::KeyUpMessage(int key) {
+  if (!Editable) return;
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      if (!MoveSelectedByKey(key)) return;
+      ShowObjectProperty();
+      UpdateGridPosition();
+      PostProjectChanged();
+      UpdatePreview();
+      return;
+    case Qt::Key_Delete:
+      if (!DeleteSelected()) return;
+      PostProjectChanged();
+      UpdatePreview();
+      return;
+    default:
+      return;
+  }
+}
+
+bool TDesignPage::MoveSelectedByKey(int key) {
+  for (TPageItem* item : SelectItemList) {
+    if (item->IsBackground() || !item->CanEdit) return false;
+    QPoint to(item->Left, item->Top);
+    switch (key) {
+      case Qt::Key_Left: to.rx() -= GridStep; break;
+      case Qt::Key_Right: to.rx() += GridStep; break;
+      case Qt::Key_Up: to.ry() -= GridStep; break;
+      case Qt::Key_Down: to.ry() += GridStep; break;
+      default: return false;
+    }
+    // A step is taken only when the icon's edge stays inside the page after it.
+    const bool staysInside = (key == Qt::Key_Left && to.x() >= 0) ||
+                             (key == Qt::Key_Right && to.x() + item->Width <= DesignPageWidth) ||
+                             (key == Qt::Key_Up && to.y() >= 0) ||
+                             (key == Qt::Key_Down && to.y() + item->Height <= DesignPageHeight);
+    if (!staysInside) continue;
+    item->SetBounds(to.x(), to.y(), item->Width, item->Height);
+    emit itemChanged(item);
+  }
+  return true;
+}
+
+void TDesignPage::RemoveIcon(TPageItem* icon) {
+  emit itemAboutToBeRemoved(icon);
+  DeleteObjectGridRecord(icon);
+  SelectItemList.erase(std::remove(SelectItemList.begin(), SelectItemList.end(), icon),
+                       SelectItemList.end());
+  ItemList.erase(std::find_if(ItemList.begin(), ItemList.end(),
+                              [icon](const auto& item) { return item.get() == icon; }));
+}
+
+bool TDesignPage::DeleteSelected() {
+  if (SelectItemList.empty()) return false;
+  while (!SelectItemList.empty()) {
+    TPageItem* item = SelectItemList.back();
+    if (!item->IsIcon() || item->IsBackground() || !item->CanEdit) return false;
+    RemoveIcon(item);
+  }
+  return true;
+}
+
+void TDesignPage::AlignSelectedEdges(int direction) {
+  if (std::any_of(SelectItemList.begin(), SelectItemList.end(),
+                  [](const TPageItem* item) { return item->IsBackground(); }))
+    return;
+  int reference = 0;
+  switch (direction) {
+    case Qt::Key_Left:
+      reference = DesignPageWidth;
+      for (const TPageItem* item : SelectItemList) reference = std::min(reference, item->Left);
+      break;
+    case Qt::Key_Right:
+      for (const TPageItem* item : SelectItemList) reference = std::max(reference, item->Left + item->Width);
+      break;
+    case Qt::Key_Up:
+      reference = DesignPageHeight;
+      for (const TPageItem* item : SelectItemList) reference = std::min(reference, item->Top);
+      break;
+    case Qt::Key_Down:
+      for (const TPageItem* item : SelectItemList) reference = std::max(reference, item->Top + item->Height);
+      break;
+    default:
+      return;
+  }
+  for (TPageItem* item : SelectItemList) {
+    switch (direction) {
+      case Qt::Key_Left: item->Left = reference; break;
+      case Qt::Key_Right: item->Left = reference - item->Width; break;
+      case Qt::Key_Up: item->Top = reference; break;
+      case Qt::Key_Down: item->Top = reference - item->Height; break;
+    }
+    emit itemChanged(item);
+  }
+  ShowObjectProperty();
+  UpdateGridPosition();
+  UpdatePreview();
+}
+
+void TDesignPage::GoToLinkMenu() {
+  if (SelectItemList.size() != 1) return;
+  int menuId = 0;
+  const TPageItem* item = SelectItemList.front();
+  if (item->RIcon && item->RIcon->CallMenuID(menuId) && menuId > 0)
+    PostToMainWindow(WM_CHANGEMENU, menuId);
+}
+
+bool TDesignPage::PrepareIHInterfaceEdit() {
+  if (SelectItemList.size() != 1) return false;
+  IHEditIconCode = SelectItemList.front()->Code();
+  return true;
+}
+
+QPoint TDesignPage::GetDropPosition(QPoint cursor, QSize draggedSize) {
+  int x = SnapToGrid(cursor.x());
+  int y = SnapToGrid(cursor.y());
+  if (x + draggedSize.width() > DesignPageWidth) x = DesignPageWidth - draggedSize.width();
+  if (y + draggedSize.height() > DesignPageHeight) y = DesignPageHeight - draggedSize.height();
+  return {x, y};
+}
+
+TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
+  TPageItem* icon = nullptr;
+  // The dragged library entry is found by its code, whatever its place in the library.
+  if (const TRIconItem* entry = IconManager.GetItemByCode(code)) {
+    const QPoint at = GetDropPosition({x, y}, {entry->Width, entry->Height});
+    icon = AddIconItem(15, entry->Code, entry->LayerID, at.x(), at.y());
+    if (icon) {
+      icon->CanEdit = true;
+      SelectImageItem(icon, false);
+      UpdatePreview();
+    }
+  }
+  LibraryDragging = false;
+  return icon;
+}
+
+void TDesignPage::ChanageMainBackground() {
+  if (ItemList.empty() || !ItemList.front()->IsBackground()) return;
+  TPageItem* background = ItemList.front().get();
+  if (TRIconItem* entry = IconManager.GetItemByCode(CurrentMainBackgroundCode)) {
+    background->RIcon = entry;
+    emit itemChanged(background);
+  }
+  UpdateObjectGrid();
+  UpdatePreview();
+}
+
+void TDesignPage::UpdateBackground() {
+  if (!ItemList.empty() && ItemList.front()->IsBackground()) emit itemChanged(ItemList.front().get());
+}
+
+TOSDItem* TDesignPage::FindOSDItem(int osdId) const {
+  for (const auto& layer : OSDItemList)
+    if (layer->OSDID == osdId) return layer.get();
+  return nullptr;
+}
+
+bool TDesignPage::HasLayerNode(const TPageItem* item) {
+  return item && item->IsIcon() && item->LayerID > 1 && item->LayerID < 6;
+}
+
+bool TDesignPage::MoveIconToLayer(TPageItem* icon, int osdId) {
+  if (!Editable || !Owns(icon) || osdId <= 0 || !FindOSDItem(osdId)) return false;
+  icon->LayerID = osdId;
+  emit iconLayerChanged(icon);
+  return true;
+}
+
+void TDesignPage::SelectItemNodes() { emit itemNodesSelected(); }
+
+void TDesignPage::UpdatePreview() { emit previewChanged(); }

@@ -3,19 +3,32 @@
 // UKZ.BIN order), the layer rectangles, the selection, the page's own copies of the OSD
 // layers and the object grid's records. The page widget shows and edits this data; the
 // writers, placement validation, output and the simulator read it.
+//
+// Every editing rule of the page lives here as an operation of the data, so the rules run
+// and are tested without widgets; the widgets follow the signals.
 #include "editor/ObjectGridStore.h"
 #include "model/Colors.h"
 #include "model/IconRegistry.h"
 #include "model/Records.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
 enum TMyImageType : std::uint8_t { mitOSD = 0, mitIcon = 1 };
+
+// Pixels moved by one arrow key.
+constexpr int GridStep = 4;
+// Grid spacing in steps: drop snapping, release snapping and the dot grid use
+// GridMultiple * GridStep pixels.
+constexpr int GridMultiple = 1;
+// Pixels per device unit: what the grid, the inspector and UKZ.BIN show of positions and sizes.
+constexpr int DeviceUnit = 4;
 
 // One item on a page: a placed icon or an OSD layer rectangle. Positions are page pixels.
 class TPageItem {
@@ -46,6 +59,14 @@ class TPageItem {
   TMyImageType FImageType;
 };
 
+// Which entries of the page's popup menu are shown; the widget applies them.
+// "Bring to Front" and "Send to Back" are never shown.
+struct TPopupEntries {
+  bool Alignment = false;    // "Left/Right/Top/Bottom Alignment"
+  bool LinkMenu = false;     // "Go to Link Menu"
+  bool IHInterface = false;  // "Edit IH Interface"
+};
+
 class TDesignPage : public QObject {
   Q_OBJECT
 
@@ -60,12 +81,13 @@ class TDesignPage : public QObject {
   const int MenuID;
   bool Editable = false;
   bool IsIHInterface = false;
+  bool MDown = false;  // the left button is held on one of the page's icons
 
   TOwnedList<TPageItem> ItemList;        // placed icons, page order
   TOwnedList<TPageItem> LayerItems;      // layer rectangles, beneath every icon
   std::vector<TPageItem*> SelectItemList;  // selection order; owns nothing
   TOwnedList<TOSDItem> OSDItemList;      // this page's copies of the OSD layers
-  TObjectGridStore Grid;                 // one record per placed icon
+  TObjectGridStore Grid;                 // one record per placed icon ("MQuery")
 
   // Places an icon of the library at the end of the item list (on top); nullptr when the
   // library has no entry for the code or the entry has no bitmap file.
@@ -74,6 +96,9 @@ class TDesignPage : public QObject {
   void LoadBaseOSDLayer();
   // Creates the rectangle item of a layer.
   TPageItem* AddOSDImage(int osdId, int left, int top, int width, int height, TColor color, bool show);
+  // Once the layer copies are final: replaces the layer rectangles by one per layer with an
+  // OSDID above 0 and lets the layer tree rebuild (layersChanged).
+  void ApplyOSDLayers();
   // Empties the grid, the layer copies, the selection and the placed icons.
   void Clear();
 
@@ -84,6 +109,103 @@ class TDesignPage : public QObject {
   // (a user menu's available icons); never makes an icon fixed.
   void UpdateImageRule(const QStringList& availableIcons);
 
+  // Sets Editable and tells the widget to enable or disable its tool window.
+  void SetEditable(bool editable);
+  // True when a right press on the item opens the page's popup menu.
+  bool HasPopup(const TPageItem* item) const;
+  const TPopupEntries& PopupEntries() const { return FPopupEntries; }
+
+  // --- Selection and mouse editing ---
+  // A left press on an icon (ctrl: the Ctrl key is held), or the library drop.
+  void SelectImageItem(TPageItem* image, bool ctrlStatus);
+  // Moves every movable selected icon by (dx, dy) pixels; nothing keeps them in the page.
+  void MoveSelected(TPageItem* image, int dx, int dy);
+  // On release: snaps every selected item to the grid and clamps it into the page; returns
+  // the last computed position.
+  QPoint AlignmentSelected();
+
+  // --- Keyboard (key releases of Qt::Key_Left/Up/Right/Down/Delete) ---
+  void KeyUpMessage(int key);
+  // One grid step for every selected icon, taken only when the icon stays inside the page;
+  // false when a selected icon is a background or not movable (earlier ones stay moved).
+  bool MoveSelectedByKey(int key);
+  // Deletes the selection from the last to the first; false when the selection is empty or
+  // an icon that cannot be deleted is reached (those deleted before stay deleted).
+  bool DeleteSelected();
+
+  // --- Popup commands ---
+  // Lines up the selection on its leftmost, rightmost, topmost or bottommost edge
+  // (Qt::Key_Left, Key_Right, Key_Up, Key_Down).
+  void AlignSelectedEdges(int direction);
+  // "Go to Link Menu": posts WM_CHANGEMENU with the call ID of the only selected icon.
+  void GoToLinkMenu();
+  // "Edit IH Interface": with exactly one icon selected, IHEditIconCode := its code; true
+  // when the IH editor should open.
+  bool PrepareIHInterfaceEdit();
+
+  // --- Library drop ---
+  // The drop point for a dragged library entry of the given size: the cursor snapped down to
+  // the grid, then pulled left and up so the icon ends inside the right and bottom edges.
+  static QPoint GetDropPosition(QPoint cursor, QSize draggedSize);
+  // Places the icon of a library code at the cursor point: tab 15, movable, the only
+  // selection. Clears LibraryDragging. nullptr when the library has no such icon.
+  TPageItem* DropLibraryIcon(int code, int x, int y);
+
+  // --- Background ---
+  // Gives a background first icon the library entry of CurrentMainBackgroundCode.
+  void ChanageMainBackground();
+  // Repaints the first icon when it is a background.
+  void UpdateBackground();
+
+  // --- Layers ---
+  // Moves an icon to another layer (a layer of this page with OSDID above 0); editable
+  // pages only. Posts nothing.
+  bool MoveIconToLayer(TPageItem* icon, int osdId);
+  // The page's layer record with that OSDID, or nullptr.
+  TOSDItem* FindOSDItem(int osdId) const;
+  // True when the icon has a node in the layer tree (layers 2 to 5).
+  static bool HasLayerNode(const TPageItem* item);
+  // Selects the tree nodes of the selected icons (itemNodesSelected).
+  void SelectItemNodes();
+
+  // --- Object grid ---
+  void AddObjectGridRecord(TPageItem* icon);
+  void UpdateObjectGrid();
+  void ClearObjectGrid();
+  // Writes the position of every selected icon into its own grid row.
+  void UpdateGridPosition();
+  // Deletes the icon's own row; a user deletion, so it marks the project changed.
+  void DeleteObjectGridRecord(TPageItem* icon);
+  // The first icon of the item list with the code, or nullptr.
+  TPageItem* FindItemByCode(int code) const;
+  // A left click on a grid row (editable pages): selects that row's own icon.
+  void SelectGridRow(int row);
+  // A user's edit of a row's Tab cell; false when refused (tab -1, read-only page).
+  // Throws TError when the text is not an integer.
+  bool EditGridTab(int row, const QString& text);
+  // True when the row's icon may be dragged to another position (not a background).
+  bool CanDragGridRow(int row) const;
+  // Moves the dragged row's icon before the target row's icon in the item list and rebuilds
+  // the grid; false when nothing moved.
+  bool DropGridRow(int dragRow, int targetRow);
+
+  // --- Property inspector ---
+  static const QStringList& ObjectPropertyKeys();
+  static QString IconTypeText(TRIconType type);
+  // The ten values shown; every value is "0" before the first icon is shown.
+  const QStringList& ObjectPropertyValues() const { return FPropertyValues; }
+  // Fills the values from the last selected icon.
+  void ShowObjectProperty();
+  // A value typed into the inspector: rows 8 (Left) and 9 (Top) move the first selected icon
+  // when the text is digits only and the icon stays strictly inside the page. True when it
+  // moved.
+  bool ObjectPropertyListSetEditText(int row, const QString& text);
+  static constexpr int PropertyRowLeft = 8;
+  static constexpr int PropertyRowTop = 9;
+
+  // Asks the preview to repaint.
+  void UpdatePreview();
+
  signals:
   void itemAdded(TPageItem* item);
   void itemAboutToBeRemoved(TPageItem* item);
@@ -91,6 +213,39 @@ class TDesignPage : public QObject {
   void layersChanged();
   void previewChanged();
   void cleared();
+  // The page wants the keyboard focus (a selection by the mouse or a drop).
+  void focusRequested();
+  void popupEntriesChanged();
+  void objectPropertyShown();
+  void itemNodesSelected();
+  void iconLayerChanged(TPageItem* icon);
+  void editableChanged(bool editable);
+
+ private:
+  // Sets FInternalEdit for the life of the scope: the page's own grid writes are not edits.
+  class TInternalEdit {
+   public:
+    explicit TInternalEdit(TDesignPage& page) : FPage(page), FWas(page.FInternalEdit) { page.FInternalEdit = true; }
+    ~TInternalEdit() { FPage.FInternalEdit = FWas; }
+
+   private:
+    TDesignPage& FPage;
+    bool FWas;
+  };
+
+  bool Owns(const TPageItem* icon) const;
+  void SetItemSelected(TPageItem* item, bool selected);
+  void ClearSelection();
+  void SetPopupEntries(const TPopupEntries& entries);
+  void WriteGridPosition(TPageItem* icon);
+  void RemoveIcon(TPageItem* icon);
+  void RemoveLayerItems();
+  void ConnectGridEvents();
+
+  bool FInternalEdit = false;
+  bool FApplyingLayers = false;
+  TPopupEntries FPopupEntries;
+  QStringList FPropertyValues;
 };
 
 // The design pages of the open project, in MenuList order.

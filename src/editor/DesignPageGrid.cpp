@@ -1,0 +1,195 @@
+// The object grid and the property inspector of a design page: the record store's rules
+// and events, and the values the inspector shows.
+#include "editor/DesignPage.h"
+
+#include "model/Helpers.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+
+#include <algorithm>
+
+void TDesignPage::ConnectGridEvents() {
+  // A user edit of a Tab cell: an icon without a tab number (-1) cannot get one here, and
+  // the project counts as changed as soon as an edit begins.
+  Grid.AfterEdit = [this] {
+    if (FInternalEdit) return true;
+    if (Grid.EditBuffer().Tab < 0) return false;
+    PostToMainWindow(WM_CHANGEDATA, 1);
+    return true;
+  };
+  Grid.BeforePost = [this](TObjectGridRecord& record) {
+    if (FInternalEdit) return;
+    record.Tab = std::clamp(record.Tab, 0, 15);
+  };
+  // The tab goes to the row's own icon, so two icons of one code keep their own numbers.
+  Grid.AfterPost = [this](int row) {
+    if (FInternalEdit) return;
+    TPageItem* icon = Grid.Record(row).Item;
+    if (Owns(icon)) icon->TabIndex = Grid.Record(row).Tab;
+  };
+  Grid.AfterDelete = [this] {
+    if (!FInternalEdit) ProjectChanged = true;
+  };
+}
+
+void TDesignPage::AddObjectGridRecord(TPageItem* icon) {
+  if (!icon || !icon->IsIcon()) return;
+  TInternalEdit internal(*this);
+  TObjectGridRecord record;
+  record.Code = icon->RIcon->Code;
+  record.Description = icon->RIcon->Description;
+  record.Left = icon->Left / DeviceUnit;
+  record.Top = icon->Top / DeviceUnit;
+  record.Tab = icon->TabIndex;
+  record.Item = icon;
+  Grid.Append(record);
+}
+
+void TDesignPage::ClearObjectGrid() {
+  TInternalEdit internal(*this);
+  Grid.Clear();
+}
+
+void TDesignPage::UpdateObjectGrid() {
+  ClearObjectGrid();
+  for (const auto& item : ItemList) AddObjectGridRecord(item.get());
+}
+
+void TDesignPage::WriteGridPosition(TPageItem* icon) {
+  const int row = Grid.RowOf(icon);
+  if (row < 0) return;
+  TObjectGridRecord record = Grid.Record(row);
+  record.Left = icon->Left / DeviceUnit;
+  record.Top = icon->Top / DeviceUnit;
+  Grid.Write(row, record);  // the grid's focused row stays where the user left it
+}
+
+void TDesignPage::UpdateGridPosition() {
+  for (TPageItem* item : SelectItemList)
+    if (item->IsIcon()) WriteGridPosition(item);
+}
+
+void TDesignPage::DeleteObjectGridRecord(TPageItem* icon) {
+  const int row = Grid.RowOf(icon);
+  if (row >= 0) Grid.Delete(row);  // not internal: a deletion marks the project changed
+}
+
+TPageItem* TDesignPage::FindItemByCode(int code) const {
+  for (const auto& item : ItemList)
+    if (item->Code() == code) return item.get();
+  return nullptr;
+}
+
+void TDesignPage::SelectGridRow(int row) {
+  if (!Editable || row < 0 || row >= Grid.RecordCount()) return;
+  TPageItem* icon = Grid.Record(row).Item;
+  // Background icons are never selected, from the page or from the grid.
+  if (!Owns(icon) || icon->IsBackground()) return;
+  ClearSelection();
+  SelectItemList.push_back(icon);
+  SetItemSelected(icon, true);
+  ShowObjectProperty();
+  SelectItemNodes();
+  int menuId = 0;
+  SetPopupEntries({.Alignment = false,
+                   .LinkMenu = icon->RIcon->CallMenuID(menuId) && menuId >= 1,
+                   .IHInterface = FPopupEntries.IHInterface});
+}
+
+bool TDesignPage::EditGridTab(int row, const QString& text) {
+  if (!Editable || row < 0 || row >= Grid.RecordCount()) return false;
+  Grid.SetCurrentRow(row);
+  if (!Grid.Edit()) return false;
+  try {
+    Grid.SetFieldText(QStringLiteral("Tab"), text);
+  } catch (...) {
+    Grid.Cancel();
+    throw;
+  }
+  Grid.Post();
+  return true;
+}
+
+bool TDesignPage::CanDragGridRow(int row) const {
+  if (!Editable || row < 0 || row >= Grid.RecordCount()) return false;
+  const TPageItem* icon = Grid.Record(row).Item;
+  return Owns(icon) && !icon->IsBackground();
+}
+
+bool TDesignPage::DropGridRow(int dragRow, int targetRow) {
+  if (!CanDragGridRow(dragRow) || targetRow < 0 || targetRow >= Grid.RecordCount()) return false;
+  TPageItem* dragged = Grid.Record(dragRow).Item;
+  const TPageItem* target = Grid.Record(targetRow).Item;
+  if (dragged == target || !Owns(target)) return false;
+  auto from = std::find_if(ItemList.begin(), ItemList.end(),
+                           [dragged](const auto& item) { return item.get() == dragged; });
+  std::unique_ptr<TPageItem> moving = std::move(*from);
+  ItemList.erase(from);
+  auto before = std::find_if(ItemList.begin(), ItemList.end(),
+                             [target](const auto& item) { return item.get() == target; });
+  ItemList.insert(before, std::move(moving));
+  UpdateObjectGrid();
+  Grid.SetCurrentRow(Grid.RowOf(dragged));
+  UpdatePreview();
+  return true;
+}
+
+const QStringList& TDesignPage::ObjectPropertyKeys() {
+  static const QStringList keys{"Code",    "Description", "FileName", "IconType", "LayerID",
+                                "CallID",  "Width",       "Height",   "Left",     "Top"};
+  return keys;
+}
+
+QString TDesignPage::IconTypeText(TRIconType type) {
+  switch (type) {
+    case ritBackground: return QStringLiteral("Background");
+    case ritCurve: return QStringLiteral("Curve");
+    case ritImage: return QStringLiteral("Image");
+    case ritSubMenu: return QStringLiteral("SubMenu");
+    case rtiButton: return QStringLiteral("Button");
+  }
+  return {};
+}
+
+void TDesignPage::ShowObjectProperty() {
+  if (SelectItemList.empty()) return;
+  const TPageItem* item = SelectItemList.back();
+  if (!item->IsIcon()) return;
+  const TRIconItem& entry = *item->RIcon;
+  FPropertyValues = {QString::number(entry.Code),
+                     entry.Description,
+                     entry.ImageFileName,
+                     IconTypeText(entry.IconType),
+                     QString::number(item->LayerID),
+                     entry.CallID,
+                     QString::number(item->Width / DeviceUnit),
+                     QString::number(item->Height / DeviceUnit),
+                     QString::number(item->Left / DeviceUnit),
+                     QString::number(item->Top / DeviceUnit)};
+  emit objectPropertyShown();
+}
+
+bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
+  if (!Editable || text.isEmpty() || !IsDigits(text)) return false;
+  if (row != PropertyRowLeft && row != PropertyRowTop) return false;
+  if (SelectItemList.empty() || !SelectItemList.front()->IsIcon()) return false;
+  TPageItem* icon = SelectItemList.front();
+  bool ok = false;
+  const qlonglong units = text.toLongLong(&ok);
+  bool moved = false;
+  if (ok && units <= DesignPageHeight + DesignPageWidth) {  // larger values never fit
+    const int pixels = static_cast<int>(units) * DeviceUnit;
+    // Strict: typed in, an icon never ends flush with the right or bottom edge.
+    if (row == PropertyRowLeft && pixels + icon->RIcon->Width < DesignPageWidth) {
+      icon->Left = pixels;
+      moved = true;
+    } else if (row == PropertyRowTop && pixels + icon->RIcon->Height < DesignPageHeight) {
+      icon->Top = pixels;
+      moved = true;
+    }
+  }
+  if (moved) emit itemChanged(icon);
+  UpdateGridPosition();
+  UpdatePreview();
+  return moved;
+}

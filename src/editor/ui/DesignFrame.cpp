@@ -1,0 +1,396 @@
+#include "editor/ui/DesignFrame.h"
+
+#include "editor/ui/MyImage.h"
+#include "editor/ui/OSDLayerTree.h"
+#include "editor/ui/ObjectGridView.h"
+#include "editor/ui/ObjectPropertyList.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int GridSpacing = GridMultiple * GridStep;
+constexpr int PreviewButtonsTop = 252;
+
+bool IsEditingKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down ||
+         key == Qt::Key_Delete;
+}
+
+// One grey pixel in the corner of a grid cell; tiled over the page it draws the dot grid.
+const QPixmap& DotTile() {
+  static const QPixmap tile = [] {
+    QImage image(GridSpacing, GridSpacing, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixel(0, 0, qRgb(128, 128, 128));
+    return QPixmap::fromImage(image);
+  }();
+  return tile;
+}
+
+}  // namespace
+
+TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent) : QWidget(parent), FPage(page) {
+  setObjectName(page->Name());
+  setFocusPolicy(Qt::ClickFocus);
+  setAcceptDrops(true);
+  setAutoFillBackground(true);
+  CreatePopupMenu();
+  CreateToolWindow();
+
+  connect(page, &TDesignPage::itemAdded, this, &TDesignFrame::AddImage);
+  connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TDesignFrame::RemoveImage);
+  connect(page, &TDesignPage::itemChanged, this, &TDesignFrame::RepaintItem);
+  connect(page, &TDesignPage::cleared, this, [this] { update(PageRect()); });
+  connect(page, &TDesignPage::focusRequested, this, [this] { setFocus(Qt::MouseFocusReason); });
+  connect(page, &TDesignPage::popupEntriesChanged, this, &TDesignFrame::ApplyPopupEntries);
+  connect(page, &TDesignPage::editableChanged, this, &TDesignFrame::DoInitToolWindow);
+  connect(page, &QObject::destroyed, this, &TDesignFrame::PageDestroyed);
+
+  // A page may already hold its layers and icons when its frame is made.
+  for (const auto& layer : page->LayerItems) AddImage(layer.get());
+  for (const auto& icon : page->ItemList) AddImage(icon.get());
+
+  DoInitToolWindow(page->Editable);
+  SetToolWindowVisible(false);
+}
+
+TDesignFrame::~TDesignFrame() = default;
+
+QRect TDesignFrame::PageRect() { return {0, 0, DesignPageWidth, DesignPageHeight}; }
+
+// --- Tool window --------------------------------------------------------------------------
+
+void TDesignFrame::CreateToolWindow() {
+  FToolWindow = new QWidget(this);
+  FToolWindow->setObjectName(QStringLiteral("Panel_ToolWindow"));
+  FToolWindow->setFixedWidth(ToolWindowWidth);
+  FToolWindow->setAutoFillBackground(true);
+
+  FObjectPager = new QTabWidget(FToolWindow);
+  FObjectPager->setObjectName(QStringLiteral("ImageObjectPager"));
+  FObjectPager->setTabPosition(QTabWidget::South);
+  FObjectPager->setStyleSheet(QStringLiteral("QTabBar::tab { width: 120px; }"));
+
+  auto* gridPage = new QWidget;
+  gridPage->setObjectName(QStringLiteral("ImageObjectGrid"));
+  FGrid = new TObjectGridView(FPage, gridPage);
+  auto* propertyPage = new QWidget;
+  propertyPage->setObjectName(QStringLiteral("ImageObjectProperty"));
+  FPropertyList = new TObjectPropertyList(FPage, propertyPage);
+  auto* structurePage = new QWidget;
+  structurePage->setObjectName(QStringLiteral("OSDStructure"));
+  FLayerTree = new TOSDLayerTree(FPage, structurePage);
+  const std::pair<QWidget*, QWidget*> tabs[] = {{gridPage, FGrid}, {propertyPage, FPropertyList},
+                                                {structurePage, FLayerTree}};
+  for (auto [tabPage, content] : tabs) {
+    auto* layout = new QVBoxLayout(tabPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+  }
+  FObjectPager->addTab(gridPage, QStringLiteral("Object Grid"));
+  FObjectPager->addTab(propertyPage, QStringLiteral("Object Inspector"));
+  FObjectPager->addTab(structurePage, QStringLiteral("OSD Structure"));
+  FObjectPager->setCurrentIndex(0);
+
+  FPreviewPanel = new QWidget(FToolWindow);
+  FPreviewPanel->setObjectName(QStringLiteral("Panel_Preview"));
+  FPreviewArea = new QWidget(FPreviewPanel);
+  FPreviewArea->setObjectName(QStringLiteral("PreviewAreaPanel"));
+  FPreviewArea->setGeometry(4, 6, 400, 240);
+  FRB35Inch = new QRadioButton(QStringLiteral("4 Inch Preview"), FPreviewPanel);
+  FRB35Inch->setObjectName(QStringLiteral("RB_35InchPreview"));
+  FRB5Inch = new QRadioButton(QStringLiteral("5 Inch Preview"), FPreviewPanel);
+  FRB5Inch->setObjectName(QStringLiteral("RB_5InchPreview"));
+  FRB7Inch = new QRadioButton(QStringLiteral("7 Inch Preview"), FPreviewPanel);
+  FRB7Inch->setObjectName(QStringLiteral("RB_7InchPreview"));
+  const std::pair<QRadioButton*, int> buttons[] = {{FRB35Inch, 40}, {FRB5Inch, 156}, {FRB7Inch, 262}};
+  for (auto [button, left] : buttons) {
+    button->adjustSize();
+    button->move(left, PreviewButtonsTop);
+  }
+
+  SetObjectPagerHeight(ObjectPagerHeight);
+}
+
+void TDesignFrame::SetObjectPagerHeight(int height) {
+  FObjectPager->setFixedHeight(height);
+  LayoutToolWindow();
+  updateGeometry();
+}
+
+void TDesignFrame::LayoutToolWindow() {
+  FToolWindow->setGeometry(width() - ToolWindowWidth, 0, ToolWindowWidth, height());
+  FObjectPager->setGeometry(0, 0, ToolWindowWidth, FObjectPager->height());
+  FPreviewPanel->setGeometry(0, FObjectPager->height(), ToolWindowWidth,
+                             std::max(0, height() - FObjectPager->height()));
+}
+
+void TDesignFrame::SetToolWindowVisible(bool visible) {
+  FToolWindow->setVisible(visible);
+  updateGeometry();
+}
+
+bool TDesignFrame::ToolWindowVisible() const { return !FToolWindow->isHidden(); }
+
+void TDesignFrame::DoInitToolWindow(bool enable) {
+  FGrid->setEnabled(enable);
+  FPropertyList->setEnabled(enable);
+  FLayerTree->setEnabled(enable);
+}
+
+QSize TDesignFrame::sizeHint() const { return minimumSizeHint(); }
+
+QSize TDesignFrame::minimumSizeHint() const {
+  const int toolHeight = FObjectPager->height() + PreviewButtonsTop + FRB7Inch->sizeHint().height() + 4;
+  const int width = DesignPageWidth + (ToolWindowVisible() ? ToolWindowWidth : 0);
+  return {width, std::max(DesignPageHeight, ToolWindowVisible() ? toolHeight : 0)};
+}
+
+void TDesignFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutToolWindow();
+}
+
+// --- Popup menu ---------------------------------------------------------------------------
+
+void TDesignFrame::CreatePopupMenu() {
+  FPopMenu = new QMenu(this);
+  FPopMenu->setObjectName(QStringLiteral("PopMenu_Design"));
+  auto add = [this](const char* name, const QString& text) {
+    QAction* action = FPopMenu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    action->setVisible(false);
+    return action;
+  };
+  FMenuBringToFront = add("Menu_BringtoFront", QStringLiteral("Bring to Front"));
+  FMenuSendToBack = add("Menu_SendToBack", QStringLiteral("Send to Back"));
+  FPopMenu->addSeparator();
+  FMenuLeftAlignment = add("Menu_LeftAlignment", QStringLiteral("Left Alignment"));
+  FMenuRightAlignment = add("Menu_RightAlignment", QStringLiteral("Right Alignment"));
+  FMenuTopAlignment = add("Menu_TopAlignment", QStringLiteral("Top Alignment"));
+  FMenuBottomAlignment = add("Menu_BottomAlignment", QStringLiteral("Bottom Alignment"));
+  FPopMenu->addSeparator();
+  FMenuLinkMenu = add("Menu_LinkMenu", QStringLiteral("Go to Link Menu"));
+  FPopMenu->addSeparator();
+  FMenuIHInterface = add("Menu_IHInterface", QStringLiteral("Edit IH Interface"));
+
+  const std::pair<QAction*, int> alignments[] = {{FMenuLeftAlignment, Qt::Key_Left},
+                                                 {FMenuTopAlignment, Qt::Key_Up},
+                                                 {FMenuRightAlignment, Qt::Key_Right},
+                                                 {FMenuBottomAlignment, Qt::Key_Down}};
+  for (auto [action, direction] : alignments)
+    connect(action, &QAction::triggered, this,
+            [this, direction] { RunGuarded([&] { FPage->AlignSelectedEdges(direction); }); });
+  connect(FMenuLinkMenu, &QAction::triggered, this, &TDesignFrame::Menu_LinkMenuClick);
+  connect(FMenuIHInterface, &QAction::triggered, this, &TDesignFrame::Menu_IHInterfaceClick);
+}
+
+void TDesignFrame::ApplyPopupEntries() {
+  const TPopupEntries& entries = FPage->PopupEntries();
+  for (QAction* action : {FMenuLeftAlignment, FMenuRightAlignment, FMenuTopAlignment, FMenuBottomAlignment})
+    action->setVisible(entries.Alignment);
+  FMenuLinkMenu->setVisible(entries.LinkMenu);
+  FMenuIHInterface->setVisible(entries.IHInterface);
+}
+
+void TDesignFrame::Menu_LinkMenuClick() {
+  RunGuarded([&] { FPage->GoToLinkMenu(); });
+}
+
+void TDesignFrame::Menu_IHInterfaceClick() {
+  RunGuarded([&] {
+    if (FPage->PrepareIHInterfaceEdit() && EditIHInterfaceHandler) EditIHInterfaceHandler(this);
+  });
+}
+
+void TDesignFrame::contextMenuEvent(QContextMenuEvent* event) {
+  const TMyImage* image = ImageAt(event->pos());
+  if (!image || !FPage->HasPopup(image->Item())) return;
+  ApplyPopupEntries();
+  FPopMenu->popup(event->globalPos());
+}
+
+// --- Items --------------------------------------------------------------------------------
+
+void TDesignFrame::AddImage(TPageItem* item) {
+  auto image = std::make_unique<TMyImage>(this, item);
+  FImageOf.insert(item, image.get());
+  (item->IsIcon() ? FIconImages : FLayerImages).push_back(std::move(image));
+  update(item->Bounds());
+}
+
+void TDesignFrame::RemoveImage(TPageItem* item) {
+  TMyImage* image = FImageOf.take(item);
+  if (!image) return;
+  if (FPressedImage == image) FPressedImage = nullptr;
+  update(image->ShownRect);
+  auto& list = item->IsIcon() ? FIconImages : FLayerImages;
+  list.erase(std::find_if(list.begin(), list.end(), [image](const auto& p) { return p.get() == image; }));
+}
+
+void TDesignFrame::RemoveAllImages() {
+  FPressedImage = nullptr;
+  FImageOf.clear();
+  FIconImages.clear();
+  FLayerImages.clear();
+  update();
+}
+
+void TDesignFrame::RepaintItem(TPageItem* item) {
+  TMyImage* image = FImageOf.value(item);
+  if (!image) return;
+  const QRect now = item->Bounds();
+  if (now == image->ShownRect) {
+    update(now);
+  } else {
+    update(image->ShownRect);
+    update(now);
+    image->ShownRect = now;
+  }
+}
+
+void TDesignFrame::PageDestroyed() {
+  RemoveAllImages();
+  FPage = nullptr;
+}
+
+TMyImage* TDesignFrame::ImageOf(const TPageItem* item) const { return FImageOf.value(item); }
+
+TMyImage* TDesignFrame::ImageAt(QPoint pagePoint) const {
+  if (!PageRect().contains(pagePoint)) return nullptr;
+  for (const auto* list : {&FIconImages, &FLayerImages})
+    for (auto it = list->rbegin(); it != list->rend(); ++it)
+      if ((*it)->Visible() && (*it)->Bounds().contains(pagePoint)) return it->get();
+  return nullptr;
+}
+
+// --- Operations ---------------------------------------------------------------------------
+
+TPageItem* TDesignFrame::DropIconAt(int code, QPoint pagePoint) {
+  TPageItem* icon = nullptr;
+  RunGuarded([&] { icon = FPage->DropLibraryIcon(code, pagePoint.x(), pagePoint.y()); });
+  return icon;
+}
+
+void TDesignFrame::ViewIcon() { update(PageRect()); }
+
+void TDesignFrame::Clear() { FPage->Clear(); }
+
+void TDesignFrame::KeyUpMessage(int key) {
+  RunGuarded([&] { FPage->KeyUpMessage(key); });
+}
+
+// --- Painting -----------------------------------------------------------------------------
+
+void TDesignFrame::PaintDotGrid(QPainter& painter, const QRect& dirty) const {
+  const int nx = DesignPageWidth / GridSpacing;
+  const int ny = DesignPageHeight / GridSpacing;
+  // Dots at (i * g, j * g) for i = 1 .. nx and j = 1 .. ny, over whatever lies there.
+  const QRect dots = QRect(QPoint(GridSpacing, GridSpacing), QPoint(nx * GridSpacing, ny * GridSpacing))
+                         .intersected(dirty);
+  if (dots.isEmpty()) return;
+  painter.drawTiledPixmap(dots, DotTile(), QPoint(dots.x() % GridSpacing, dots.y() % GridSpacing));
+  if (ShowIconView) return;
+  // The centre cross, while the icons show as labels.
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawLine(0, ny * GridSpacing / 2, nx * GridSpacing, ny * GridSpacing / 2);
+  painter.drawLine(nx * GridSpacing / 2, 0, nx * GridSpacing / 2, ny * GridSpacing);
+}
+
+void TDesignFrame::paintEvent(QPaintEvent* event) {
+  if (!FPage) return;
+  const QRect dirty = event->rect().intersected(PageRect());
+  if (dirty.isEmpty()) return;
+  QPainter painter(this);  // clipped to the region being repainted
+  for (const auto* list : {&FLayerImages, &FIconImages})
+    for (const auto& image : *list)
+      if (image->Bounds().intersects(dirty)) image->Paint(painter);
+  PaintDotGrid(painter, dirty);
+}
+
+// --- Mouse and keyboard -------------------------------------------------------------------
+
+void TDesignFrame::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  TMyImage* image = ImageAt(pos);
+  if (!image) return QWidget::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) FPressedImage = image;
+  RunGuarded([&] { image->MousePress(event->button(), event->modifiers(), pos); });
+}
+
+void TDesignFrame::mouseMoveEvent(QMouseEvent* event) {
+  if (!FPressedImage) return QWidget::mouseMoveEvent(event);
+  TMyImage* image = FPressedImage;
+  RunGuarded([&] { image->MouseMove(event->position().toPoint()); });
+}
+
+void TDesignFrame::mouseReleaseEvent(QMouseEvent* event) {
+  if (!FPressedImage) return QWidget::mouseReleaseEvent(event);
+  TMyImage* image = FPressedImage;
+  if (event->button() == Qt::LeftButton) FPressedImage = nullptr;
+  RunGuarded([&] { image->MouseRelease(event->button()); });
+}
+
+void TDesignFrame::wheelEvent(QWheelEvent* event) {
+  event->accept();  // the page does not scroll on the wheel
+}
+
+void TDesignFrame::keyPressEvent(QKeyEvent* event) {
+  // The keys act on release; their press must not scroll the page's scroll box.
+  if (IsEditingKey(event->key()))
+    event->accept();
+  else
+    QWidget::keyPressEvent(event);
+}
+
+void TDesignFrame::keyReleaseEvent(QKeyEvent* event) {
+  // Only releases meant for the page itself, not those bubbling up from the tool window;
+  // one release is one step, so auto-repeat does nothing.
+  if (!IsEditingKey(event->key()) || window()->focusWidget() != this) return QWidget::keyReleaseEvent(event);
+  event->accept();
+  if (!event->isAutoRepeat()) KeyUpMessage(event->key());
+}
+
+// --- Library drop -------------------------------------------------------------------------
+
+bool TDesignFrame::AcceptsLibraryDrop(const QDropEvent* event) const {
+  return FPage && event->mimeData()->hasFormat(IconCodeMimeType) &&
+         PageRect().contains(event->position().toPoint());
+}
+
+void TDesignFrame::dragEnterEvent(QDragEnterEvent* event) {
+  // Entered anywhere, so that moves reach the frame; the page area decides in dragMoveEvent.
+  if (FPage && event->mimeData()->hasFormat(IconCodeMimeType)) event->acceptProposedAction();
+  else event->ignore();
+}
+
+void TDesignFrame::dragMoveEvent(QDragMoveEvent* event) {
+  if (AcceptsLibraryDrop(event)) event->acceptProposedAction();
+  else event->ignore();
+}
+
+void TDesignFrame::dropEvent(QDropEvent* event) {
+  if (!AcceptsLibraryDrop(event)) return event->ignore();
+  bool ok = false;
+  const int code = QString::fromUtf8(event->mimeData()->data(IconCodeMimeType)).trimmed().toInt(&ok);
+  if (!ok) return event->ignore();
+  event->acceptProposedAction();
+  DropIconAt(code, event->position().toPoint());
+}

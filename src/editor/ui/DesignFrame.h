@@ -1,0 +1,147 @@
+#pragma once
+// The design page widget: the canvas of one menu screen (DesignPageWidth x DesignPageHeight
+// pixels at the frame's top-left corner) with its icons and layer rectangles painted on it,
+// and the tool window on its right edge (object grid, inspector, layer tree and the preview
+// area). The page's content and editing rules are the TDesignPage it shows.
+#include "editor/DesignPage.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QRadioButton;
+class QTabWidget;
+class TMyImage;
+class TObjectGridView;
+class TObjectPropertyList;
+class TOSDLayerTree;
+
+class TDesignFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A drag from the icon library carries the icon code as decimal text under this type.
+  static inline const QString IconCodeMimeType = QStringLiteral("application/x-pagewright-icon-code");
+  static constexpr int ToolWindowWidth = 408;
+  // "Edit IH Interface": opens the IH editor for the frame (IHEditIconCode is set first).
+  // Nothing happens while it is unset.
+  static inline std::function<void(TDesignFrame*)> EditIHInterfaceHandler;
+
+  // The frame shows the page; it does not own it, and clears itself when the page goes.
+  explicit TDesignFrame(TDesignPage* page, QWidget* parent = nullptr);
+  ~TDesignFrame() override;
+
+  TDesignPage* Page() const { return FPage; }
+  // The page area in frame coordinates.
+  static QRect PageRect();
+
+  // --- Tool window ---
+  // Hidden at creation; "Show ToolWindow" shows and hides it on every page.
+  void SetToolWindowVisible(bool visible);
+  bool ToolWindowVisible() const;
+  // Enables or disables the object grid, the inspector and the layer tree together.
+  void DoInitToolWindow(bool enable);
+  // The height of the object pager (ObjectPagerHeight at creation).
+  void SetObjectPagerHeight(int height);
+  QWidget* Panel_ToolWindow() const { return FToolWindow; }
+  QTabWidget* ImageObjectPager() const { return FObjectPager; }
+  TObjectGridView* Grid_Object() const { return FGrid; }
+  TObjectPropertyList* ObjectPropertyList() const { return FPropertyList; }
+  TOSDLayerTree* OSDLayerTree() const { return FLayerTree; }
+  // The preview area: the preview frame goes into PreviewAreaPanel (400 x 240 at (4, 6)).
+  QWidget* Panel_Preview() const { return FPreviewPanel; }
+  QWidget* PreviewAreaPanel() const { return FPreviewArea; }
+  QRadioButton* RB_35InchPreview() const { return FRB35Inch; }
+  QRadioButton* RB_5InchPreview() const { return FRB5Inch; }
+  QRadioButton* RB_7InchPreview() const { return FRB7Inch; }
+
+  // --- Popup menu of placed icons ---
+  QMenu* PopMenu_Design() const { return FPopMenu; }
+  QAction* Menu_BringtoFront() const { return FMenuBringToFront; }
+  QAction* Menu_SendToBack() const { return FMenuSendToBack; }
+  QAction* Menu_LeftAlignment() const { return FMenuLeftAlignment; }
+  QAction* Menu_RightAlignment() const { return FMenuRightAlignment; }
+  QAction* Menu_TopAlignment() const { return FMenuTopAlignment; }
+  QAction* Menu_BottomAlignment() const { return FMenuBottomAlignment; }
+  QAction* Menu_LinkMenu() const { return FMenuLinkMenu; }
+  QAction* Menu_IHInterface() const { return FMenuIHInterface; }
+
+  // --- Operations ---
+  // Drops a library icon with the cursor at a page point (what a drop of IconCodeMimeType
+  // does); returns the placed icon or nullptr.
+  TPageItem* DropIconAt(int code, QPoint pagePoint);
+  // Repaints every icon, so they follow ShowIconView.
+  void ViewIcon();
+  // Empties the page (tree, grid, layer copies, selection, icons).
+  void Clear();
+  // A released key (Qt::Key_Left/Up/Right/Down/Delete) for the page.
+  void KeyUpMessage(int key);
+
+  // The painted item of a page item, and the topmost visible item at a page point.
+  TMyImage* ImageOf(const TPageItem* item) const;
+  TMyImage* ImageAt(QPoint pagePoint) const;
+  int ImageCount() const { return static_cast<int>(FLayerImages.size() + FIconImages.size()); }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void CreateToolWindow();
+  void CreatePopupMenu();
+  void ApplyPopupEntries();
+  void LayoutToolWindow();
+  void AddImage(TPageItem* item);
+  void RemoveImage(TPageItem* item);
+  void RemoveAllImages();
+  void RepaintItem(TPageItem* item);
+  void PageDestroyed();
+  void Menu_LinkMenuClick();
+  void Menu_IHInterfaceClick();
+  bool AcceptsLibraryDrop(const QDropEvent* event) const;
+  void PaintDotGrid(QPainter& painter, const QRect& dirty) const;
+
+  TDesignPage* FPage;
+  std::vector<std::unique_ptr<TMyImage>> FLayerImages;  // beneath every icon
+  std::vector<std::unique_ptr<TMyImage>> FIconImages;   // creation order = stacking order
+  QHash<const TPageItem*, TMyImage*> FImageOf;
+  TMyImage* FPressedImage = nullptr;  // receives moves and the release of a left press
+
+  QWidget* FToolWindow = nullptr;
+  QTabWidget* FObjectPager = nullptr;
+  TObjectGridView* FGrid = nullptr;
+  TObjectPropertyList* FPropertyList = nullptr;
+  TOSDLayerTree* FLayerTree = nullptr;
+  QWidget* FPreviewPanel = nullptr;
+  QWidget* FPreviewArea = nullptr;
+  QRadioButton* FRB35Inch = nullptr;
+  QRadioButton* FRB5Inch = nullptr;
+  QRadioButton* FRB7Inch = nullptr;
+
+  QMenu* FPopMenu = nullptr;
+  QAction* FMenuBringToFront = nullptr;
+  QAction* FMenuSendToBack = nullptr;
+  QAction* FMenuLeftAlignment = nullptr;
+  QAction* FMenuRightAlignment = nullptr;
+  QAction* FMenuTopAlignment = nullptr;
+  QAction* FMenuBottomAlignment = nullptr;
+  QAction* FMenuLinkMenu = nullptr;
+  QAction* FMenuIHInterface = nullptr;
+};

@@ -1,0 +1,235 @@
+#include "editor/ui/MyImage.h"
+
+#include "editor/ui/DesignFrame.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QRegularExpression>
+
+namespace {
+
+const QColor LabelColor(0, 255, 255);      // aqua
+const QColor SelectedMovable(0, 255, 0);   // lime
+const QColor SelectedFixed(255, 0, 0);     // red
+const QColor Unselected(128, 128, 128);    // grey, dotted
+
+QString WithLineBreaks(const QString& text) {
+  static const QRegularExpression marker(QStringLiteral("@@@"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  QString result = text;
+  return result.replace(marker, QStringLiteral("\n"));
+}
+
+QSize Measure(const QFont& font, const QPaintDevice* device, const QString& text, QSize box,
+              bool wordWrap) {
+  const QFontMetrics metrics(font, device);
+  if (wordWrap)
+    return metrics.boundingRect(QRect(0, 0, box.width(), box.height()), Qt::TextWordWrap, text).size();
+  return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+// The font shrinks one point at a time while the text does not fit and the size is still at
+// least minFontSize; so it may end one point below it. Returns the final point size (0: the
+// text is too large even at one point and is not drawn) and the size measured last.
+int FitFont(QFont& font, const QPaintDevice* device, const QString& text, QSize box,
+            int minFontSize, bool wordWrap, QSize& measured) {
+  int size = font.pointSize() > 0 ? font.pointSize() : 1;
+  measured = Measure(font, device, text, box, wordWrap);
+  while ((measured.width() > box.width() || measured.height() > box.height()) &&
+         size >= minFontSize && size > 0) {
+    --size;
+    if (size == 0) {
+      measured = {0, 0};
+      break;
+    }
+    font.setPointSize(size);
+    measured = Measure(font, device, text, box, wordWrap);
+  }
+  return size;
+}
+
+// The rectangle the text is drawn in: aRect with its free space split as the alignment asks.
+QRect AlignedRect(QRect rect, QSize textSize, int hAlign, int vAlign) {
+  const int dx = rect.width() - textSize.width();
+  const int dy = rect.height() - textSize.height();
+  if (hAlign == TMyImage::AlignCenter) {
+    rect.setLeft(rect.left() + dx / 2);
+    rect.setRight(rect.right() - dx / 2);
+  } else if (hAlign == TMyImage::AlignRight) {
+    rect.setLeft(rect.left() + dx);
+  }
+  if (vAlign == TMyImage::AlignVCenter) {
+    rect.setTop(rect.top() + dy / 2);
+    rect.setBottom(rect.bottom() - dy / 2);
+  } else if (vAlign == TMyImage::AlignBottom) {
+    rect.setTop(rect.top() + dy);
+  }
+  return rect;
+}
+
+int TextFlags(int hAlign, int vAlign, bool wordWrap) {
+  if (!wordWrap) return Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+  int flags = Qt::TextWordWrap | Qt::TextDontClip;
+  flags |= hAlign == TMyImage::AlignCenter ? Qt::AlignHCenter
+           : hAlign == TMyImage::AlignRight ? Qt::AlignRight
+                                            : Qt::AlignLeft;
+  flags |= vAlign == TMyImage::AlignVCenter ? Qt::AlignVCenter
+           : vAlign == TMyImage::AlignBottom ? Qt::AlignBottom
+                                             : Qt::AlignTop;
+  return flags;
+}
+
+// One pixmap per library bitmap, shared by every icon of that bitmap.
+QPixmap IconPixmap(const QImage& image) {
+  const QString key = QStringLiteral("pw-icon-%1").arg(image.cacheKey());
+  QPixmap pixmap;
+  if (!QPixmapCache::find(key, &pixmap)) {
+    pixmap = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, pixmap);
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+TMyImage::TMyImage(TDesignFrame* designFrame, TPageItem* item)
+    : ShownRect(item->Bounds()), FDesignFrame(designFrame), FItem(item) {}
+
+QSize TMyImage::GetPrintSize(QPainter& canvas, const QString& outStr, const QRect& rect,
+                             int minFontSize, bool wordWrap) {
+  QFont font = canvas.font();
+  QSize measured;
+  FitFont(font, canvas.device(), outStr, rect.size(), minFontSize, wordWrap, measured);
+  canvas.setFont(font);
+  return measured;
+}
+
+void TMyImage::AutoSizePrint(QPainter& canvas, const QString& outStr, const QRect& rect, int hAlign,
+                             int vAlign, int minFontSize, bool wordWrap) {
+  const QString text = WithLineBreaks(outStr);
+  QFont font = canvas.font();
+  QSize measured;
+  const int size = FitFont(font, canvas.device(), text, rect.size(), minFontSize, wordWrap, measured);
+  canvas.setFont(font);
+  if (size > 0)
+    canvas.drawText(AlignedRect(rect, measured, hAlign, vAlign), TextFlags(hAlign, vAlign, wordWrap), text);
+}
+
+const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  const TRIconItem* entry = FItem->RIcon;
+  const TLabelKey key{entry, entry ? entry->Code : -1, entry ? entry->Description : QString(),
+                      FItem->Bounds().size(),
+                      painter.font().key() + QLatin1Char('/') + QString::number(device->logicalDpiY())};
+  if (key == FLabelKey) return FLabel;
+  FLabelKey = key;
+
+  const int width = FItem->Width;
+  const int height = FItem->Height;
+  const QRect upper(0, 0, width, height / 2);
+  const QRect lower(QPoint(0, height / 2), QPoint(width - 1, height - 1));
+  QFont font = painter.font();
+  font.setPointSize(LabelFontSize);
+  QSize measured;
+
+  FLabel.CodeText = QString::number(key.Code) + QLatin1Char('#');
+  FLabel.CodeFontSize = FitFont(font, device, FLabel.CodeText, upper.size(), 1, true, measured);
+  FLabel.CodeFont = font;
+  FLabel.CodeRect = AlignedRect(upper, measured, AlignCenter, AlignVCenter);
+
+  // The description starts at the size the code text ended with.
+  FLabel.DescriptionText = WithLineBreaks(key.Description);
+  if (FLabel.CodeFontSize > 0) {
+    FLabel.DescriptionFontSize =
+        FitFont(font, device, FLabel.DescriptionText, lower.size(), 1, true, measured);
+    FLabel.DescriptionFont = font;
+    FLabel.DescriptionRect = AlignedRect(lower, measured, AlignCenter, AlignVCenter);
+  } else {
+    FLabel.DescriptionFontSize = 0;
+  }
+  return FLabel;
+}
+
+void TMyImage::PaintLabel(QPainter& painter) {
+  const TLabelLayout& label = LabelLayout(painter);
+  const QRect bounds = Bounds();
+  painter.setClipRect(bounds);  // a text too large even at the smallest size stays inside
+  painter.setPen(LabelColor);
+  const int flags = TextFlags(AlignCenter, AlignVCenter, true);
+  if (label.CodeFontSize > 0) {
+    painter.setFont(label.CodeFont);
+    painter.drawText(label.CodeRect.translated(bounds.topLeft()), flags, label.CodeText);
+  }
+  if (label.DescriptionFontSize > 0) {
+    painter.setFont(label.DescriptionFont);
+    painter.drawText(label.DescriptionRect.translated(bounds.topLeft()), flags, label.DescriptionText);
+  }
+  painter.setClipping(false);
+}
+
+void TMyImage::PaintFrame(QPainter& painter) const {
+  QPen pen;
+  pen.setWidth(2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::FlatCap);
+  if (Selected()) {
+    pen.setColor(CanEdit() ? SelectedMovable : SelectedFixed);
+    pen.setStyle(Qt::SolidLine);
+  } else {
+    pen.setColor(Unselected);
+    pen.setStyle(Qt::DotLine);
+  }
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const int left = FItem->Left;
+  const int top = FItem->Top;
+  const int right = left + FItem->Width - 1;
+  const int bottom = top + FItem->Height - 1;
+  const QPoint path[] = {{left + 1, top + 1}, {left + 1, bottom}, {right, bottom}, {right, top + 1},
+                         {left + 1, top + 1}};
+  painter.drawPolyline(path, 5);
+}
+
+void TMyImage::Paint(QPainter& painter) {
+  if (!Visible()) return;
+  if (FItem->IsIcon()) {
+    const QImage& image = FItem->RIcon->Image();
+    if (FItem->IsBackground() || ShowIconView) {
+      if (!image.isNull()) painter.drawPixmap(FItem->Left, FItem->Top, IconPixmap(image));
+    } else {
+      PaintLabel(painter);
+    }
+  }
+  PaintFrame(painter);
+}
+
+void TMyImage::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pagePos) {
+  if (button != Qt::LeftButton || !FItem->IsIcon() || FItem->IsBackground()) return;
+  TDesignPage* page = FDesignFrame->Page();
+  FMDown = true;
+  page->MDown = true;
+  FSavePoint = pagePos - Bounds().topLeft();
+  // Also on read-only pages and for fixed icons: they can be selected, not moved.
+  page->SelectImageItem(FItem, modifiers.testFlag(Qt::ControlModifier));
+}
+
+void TMyImage::MouseMove(QPoint pagePos) {
+  TDesignPage* page = FDesignFrame->Page();
+  if (!FMDown || !page->Editable || !CanEdit()) return;
+  const QPoint delta = pagePos - Bounds().topLeft() - FSavePoint;
+  page->MoveSelected(FItem, delta.x(), delta.y());
+  PostToMainWindow(WM_CHANGEDATA, 1);
+}
+
+void TMyImage::MouseRelease(Qt::MouseButton button) {
+  if (button != Qt::LeftButton || !FMDown) return;
+  TDesignPage* page = FDesignFrame->Page();
+  page->MDown = false;
+  FMDown = false;
+  page->AlignmentSelected();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// An item on a design page, painted by the page on its own surface (no window of its own):
+// a placed icon, shown as its bitmap or as a code-and-description label, or an OSD layer
+// rectangle. The item's data (position, selection, layer, ...) is a TPageItem of the page;
+// this class paints it and turns the mouse into the page's editing operations.
+#include "editor/DesignPage.h"
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+class TDesignFrame;
+
+class TMyImage {
+ public:
+  TMyImage(TDesignFrame* designFrame, TPageItem* item);
+
+  TDesignFrame* DesignFrame() const { return FDesignFrame; }
+  TPageItem* Item() const { return FItem; }
+  TMyImageType ImageType() const { return FItem->ImageType(); }
+  TRIconItem* RIcon() const { return FItem->RIcon; }
+  bool Selected() const { return FItem->Selected; }
+  bool CanEdit() const { return FItem->CanEdit; }
+  QRect Bounds() const { return FItem->Bounds(); }
+  bool Visible() const { return FItem->Visible; }
+  bool MDown() const { return FMDown; }
+  // The page area the item covered when it was last asked to repaint.
+  QRect ShownRect;
+
+  // Paints the item with the painter's origin at the page's top-left corner.
+  void Paint(QPainter& painter);
+
+  // Mouse handlers; positions are page coordinates.
+  void MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pagePos);
+  void MouseMove(QPoint pagePos);
+  void MouseRelease(Qt::MouseButton button);
+
+  // The label's fitted texts: what the label mode of Paint draws.
+  struct TLabelLayout {
+    QString CodeText;         // "7#"
+    QString DescriptionText;  // "@@@" replaced by line breaks
+    int CodeFontSize = 0;  // points; 0 when even the smallest size did not fit: not drawn
+    int DescriptionFontSize = 0;
+    QFont CodeFont;
+    QFont DescriptionFont;
+    QRect CodeRect;         // item coordinates, centred in the upper half
+    QRect DescriptionRect;  // centred in the lower half
+  };
+  const TLabelLayout& LabelLayout(const QPainter& painter);
+
+  static constexpr int LabelFontSize = 30;  // points; shrinks one point at a time to fit
+  static constexpr int AlignLeft = 0, AlignCenter = 1, AlignRight = 2;
+  static constexpr int AlignTop = 0, AlignVCenter = 4, AlignBottom = 8;
+
+  // Shrinks the canvas font one point at a time until the text fits the rectangle (or the
+  // size has gone below minFontSize) and returns the text's size at that font.
+  static QSize GetPrintSize(QPainter& canvas, const QString& outStr, const QRect& rect,
+                            int minFontSize, bool wordWrap);
+  // Draws a text fitted into a rectangle with GetPrintSize, aligned as asked; "@@@" breaks
+  // the line. The reduced font stays on the canvas.
+  static void AutoSizePrint(QPainter& canvas, const QString& outStr, const QRect& rect, int hAlign,
+                            int vAlign, int minFontSize, bool wordWrap);
+
+ private:
+  struct TLabelKey {
+    const TRIconItem* Entry = nullptr;
+    int Code = -1;
+    QString Description;
+    QSize Size;
+    QString FontKey;
+    bool operator==(const TLabelKey&) const = default;
+  };
+
+  void PaintLabel(QPainter& painter);
+  void PaintFrame(QPainter& painter) const;
+
+  TDesignFrame* FDesignFrame;
+  TPageItem* FItem;
+  QPoint FSavePoint;
+  bool FMDown = false;
+  TLabelKey FLabelKey;
+  TLabelLayout FLabel;
+};

@@ -1,0 +1,54 @@
+#include "editor/ui/ObjectPropertyList.h"
+
+#include "editor/DesignPage.h"
+#include "model/Messages.h"
+
+#include <QHeaderView>
+
+TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
+    : QTableWidget(TDesignPage::ObjectPropertyKeys().size(), 2, parent), FPage(page) {
+  setObjectName(QStringLiteral("ObjectPropertyList"));
+  horizontalHeader()->setVisible(false);
+  verticalHeader()->setVisible(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(21);
+  setColumnWidth(0, 150);
+  setColumnWidth(1, 223);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+
+  const QStringList& keys = TDesignPage::ObjectPropertyKeys();
+  for (int row = 0; row < keys.size(); ++row) {
+    auto* key = new QTableWidgetItem(keys[row]);
+    key->setFlags(Qt::ItemIsEnabled);  // the keys are fixed
+    setItem(row, 0, key);
+    auto* value = new QTableWidgetItem;
+    const bool typedIn = row == TDesignPage::PropertyRowLeft || row == TDesignPage::PropertyRowTop;
+    value->setFlags(typedIn ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                            : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    setItem(row, 1, value);
+  }
+  Refill();
+
+  connect(page, &TDesignPage::objectPropertyShown, this, &TObjectPropertyList::Refill);
+  connect(this, &QTableWidget::itemChanged, this, &TObjectPropertyList::ObjectPropertyListSetEditText);
+}
+
+QString TObjectPropertyList::Value(int row) const {
+  const QTableWidgetItem* value = item(row, 1);
+  return value ? value->text() : QString();
+}
+
+void TObjectPropertyList::Refill() {
+  FFilling = true;
+  const QStringList& values = FPage->ObjectPropertyValues();
+  for (int row = 0; row < values.size(); ++row) item(row, 1)->setText(values[row]);
+  FFilling = false;
+}
+
+void TObjectPropertyList::ObjectPropertyListSetEditText(QTableWidgetItem* changed) {
+  if (FFilling || changed->column() != 1) return;
+  // A refused text stays in the row as typed; an accepted one is not shown again either.
+  RunGuarded([&] { FPage->ObjectPropertyListSetEditText(changed->row(), changed->text()); });
+}
