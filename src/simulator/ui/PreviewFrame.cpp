@@ -1,0 +1,169 @@
+#include "simulator/ui/PreviewFrame.h"
+
+#include "editor/DesignPage.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+#include "simulator/PreviewPainter.h"
+#include "simulator/ui/SimulatorForm.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void SetCheckedQuietly(QRadioButton* button, bool checked) {
+  if (!button) return;
+  // Unchecking a button of an exclusive group needs the group's rule lifted for a moment.
+  button->setAutoExclusive(false);
+  button->setChecked(checked);
+  button->setAutoExclusive(true);
+}
+
+void SetShown(QRadioButton* button, bool shown) {
+  if (button) button->setVisible(shown);
+}
+
+// Restores CurrentMenuID, which the simulator moves along the menus it shows.
+class TMenuIdGuard {
+ public:
+  explicit TMenuIdGuard(int menuId) : FSaved(CurrentMenuID) { CurrentMenuID = menuId; }
+  ~TMenuIdGuard() { CurrentMenuID = FSaved; }
+  TMenuIdGuard(const TMenuIdGuard&) = delete;
+  TMenuIdGuard& operator=(const TMenuIdGuard&) = delete;
+
+ private:
+  int FSaved;
+};
+
+}  // namespace
+
+TPreviewFrame::TPreviewFrame(TDesignPage* page, QWidget* previewArea)
+    : QWidget(previewArea), FPage(page) {
+  setObjectName(QStringLiteral("PreviewFrame"));
+  FPreviewPanel = new QWidget(this);
+  FPreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
+  FPreviewPanel->setAutoFillBackground(true);
+  QPalette palette = FPreviewPanel->palette();
+  palette.setColor(QPalette::Window, PreviewPanelColor);
+  FPreviewPanel->setPalette(palette);
+  FPreviewPanel->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(FPreviewPanel);
+  if (page) {
+    auto repaint = [this] { FPreviewPanel->update(); };
+    connect(page, &TDesignPage::previewChanged, this, repaint);
+    connect(page, &TDesignPage::itemAdded, this, repaint);
+    connect(page, &TDesignPage::itemChanged, this, repaint);
+    connect(page, &TDesignPage::itemAboutToBeRemoved, this, repaint);
+    connect(page, &TDesignPage::cleared, this, repaint);
+  }
+}
+
+TPreviewFrame::~TPreviewFrame() = default;
+
+void TPreviewFrame::AttachChoiceButtons(QRadioButton* rb35, QRadioButton* rb5, QRadioButton* rb7) {
+  FRB35 = rb35;
+  FRB5 = rb5;
+  FRB7 = rb7;
+  if (rb35) connect(rb35, &QRadioButton::clicked, this, [this] { RB_35InchPreviewClick(); });
+  if (rb5) connect(rb5, &QRadioButton::clicked, this, [this] { RB_5InchPreviewClick(); });
+  if (rb7) connect(rb7, &QRadioButton::clicked, this, [this] { RB_7InchPreviewClick(); });
+}
+
+void TPreviewFrame::AttachChoiceButtons(QWidget* container) {
+  if (!container) return;
+  AttachChoiceButtons(container->findChild<QRadioButton*>(QStringLiteral("RB_35InchPreview")),
+                      container->findChild<QRadioButton*>(QStringLiteral("RB_5InchPreview")),
+                      container->findChild<QRadioButton*>(QStringLiteral("RB_7InchPreview")));
+}
+
+void TPreviewFrame::SetPreviewSize(int choice) {
+  const std::optional<QRect> placement = PreviewPlacement(choice);
+  if (!placement) return;
+  setGeometry(*placement);
+  const TScaleFactors ratios = PreviewRatios(placement->size());
+  FShowRatioWidth = ratios.Width;
+  FShowRatioHeight = ratios.Height;
+  FPreviewPanel->update();
+}
+
+void TPreviewFrame::InitPreviewChoice() {
+  if (CurrentDeviceType == DeviceOutdoorStation) {
+    SetShown(FRB35, true);
+    SetShown(FRB5, false);
+    SetShown(FRB7, false);
+    SetCheckedQuietly(FRB35, true);
+    SetPreviewSize(4);
+    return;
+  }
+  SetShown(FRB35, false);
+  SetShown(FRB5, true);
+  SetShown(FRB7, true);
+  if (CurrentScreenSize == 5) {
+    SetCheckedQuietly(FRB5, true);
+    SetPreviewSize(5);
+  } else if (CurrentScreenSize == 7) {
+    SetCheckedQuietly(FRB7, true);
+    SetPreviewSize(7);
+  } else {
+    // No size yet: the preview shows only its colour until the user picks one.
+    SetCheckedQuietly(FRB35, false);
+    SetCheckedQuietly(FRB5, false);
+    SetCheckedQuietly(FRB7, false);
+  }
+}
+
+void TPreviewFrame::PreviewPanelPaint() {
+  if (!FPage || FPage->ItemList.empty()) return;
+  QPainter painter(FPreviewPanel);
+  PaintPagePreview(painter, FPage, {FShowRatioWidth, FShowRatioHeight});
+}
+
+std::unique_ptr<TSimulatorForm> TPreviewFrame::CreateSimulator() {
+  if (!FPage || FShowRatioWidth <= 0 || FShowRatioHeight <= 0) return nullptr;
+  auto simulator = std::make_unique<TSimulatorForm>(window());
+  const TScaleFactors scale = SimulatorScale(CurrentDeviceType, {FShowRatioWidth, FShowRatioHeight});
+  simulator->SetShowRatio(scale.Width, scale.Height);
+  simulator->SetCurrShowFrame(FPage);
+  simulator->LoadDesignFrame(FPage);
+  const QSize clientSize = SimulatorClientSize(scale);
+  simulator->SetClientSize(clientSize);
+  simulator->setWindowTitle(SimulatorCaption(clientSize));
+  return simulator;
+}
+
+void TPreviewFrame::RunSimulator() {
+  // Without a chosen size there is nothing to show the page at.
+  if (!FPage || FShowRatioWidth <= 0 || FShowRatioHeight <= 0) return;
+  PostToMainWindow(WM_SHOWMAINPANEL, 1);
+  struct THideStartPicture {
+    ~THideStartPicture() { PostToMainWindow(WM_SHOWMAINPANEL, 0); }
+  } hideStartPicture;  // also when the simulator fails
+  // The simulator follows its menus in CurrentMenuID, starting with this page's.
+  TMenuIdGuard menuId(FPage->MenuID);
+  std::unique_ptr<TSimulatorForm> simulator = CreateSimulator();
+  simulator->exec();
+}
+
+void TPreviewFrame::PreviewPanelDblClick() {
+  RunGuarded([this] { RunSimulator(); });
+}
+
+bool TPreviewFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FPreviewPanel) {
+    if (event->type() == QEvent::Paint) {
+      // The panel's colour is already filled; the icons go over it.
+      PreviewPanelPaint();
+      return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      PreviewPanelDblClick();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
