@@ -1,0 +1,241 @@
+#include "cli/CommandLine.h"
+
+#include "app/HeadlessProjectView.h"
+#include "app/ProjectData.h"
+#include "app/ProjectInfo.h"
+#include "app/ProjectLifecycle.h"
+#include "editor/DesignPage.h"
+#include "editor/PlacementValidation.h"
+#include "ih/IHData.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "output/OutputConfig.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <map>
+#include <optional>
+
+namespace {
+
+const char* const Usage =
+    "Usage:\n"
+    "  pagewright-cli new --device monitor|outdoor --video NTSC|PAL --size 4|5|7\n"
+    "                     --system AT|DT --language N FOLDER\n"
+    "      Creates a project from the bundled base library, as New Project does.\n"
+    "  pagewright-cli check FOLDER\n"
+    "      Opens the project and checks the icon placement; exits 1 on a placement error.\n"
+    "  pagewright-cli output FOLDER [--copy-to DEST]\n"
+    "      Opens the project and runs Output Config; prints the output folder.\n"
+    "  pagewright-cli info FOLDER\n"
+    "      Prints the project's settings, its menus with their icon counts and which\n"
+    "      pages are editable.\n"
+    "  pagewright-cli --help\n"
+    "Exit codes: 0 success, 1 failure (reason on stderr), 2 usage error.\n";
+
+QTextStream& Out() {
+  static QTextStream out(stdout);
+  return out;
+}
+
+QTextStream& Err() {
+  static QTextStream err(stderr);
+  return err;
+}
+
+struct TUsageError {
+  QString Text;
+};
+
+// Tells on stderr; every question is answered No, since nobody is there to answer.
+class TCliUserInterface : public IUserInterface {
+ public:
+  TCliUserInterface() { SetUserInterface(this); }
+  ~TCliUserInterface() override { SetUserInterface(nullptr); }
+  void ShowErrorBox(const QString& text) override {
+    Err() << "pagewright-cli: " << text << Qt::endl;
+    ++Errors;
+  }
+  bool AskConfirm(const QString&) override { return false; }
+  void ShowInfo(const QString& text) override { Err() << text << Qt::endl; }
+  QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString ChooseFolder(const QString&, const QString&) override { return {}; }
+  int Errors = 0;
+};
+
+// Options of the form --name value, and the positional arguments.
+struct TParsedArguments {
+  std::map<QString, QString> Options;
+  QStringList Positional;
+};
+
+TParsedArguments Parse(const QStringList& arguments, const QStringList& allowed) {
+  TParsedArguments parsed;
+  for (int i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (!argument.startsWith(QLatin1String("--"))) {
+      parsed.Positional << argument;
+      continue;
+    }
+    const QString name = argument.mid(2);
+    if (!allowed.contains(name)) throw TUsageError{QStringLiteral("unknown option %1").arg(argument)};
+    if (i + 1 >= arguments.size()) throw TUsageError{QStringLiteral("%1 needs a value").arg(argument)};
+    parsed.Options[name] = arguments[++i];
+  }
+  return parsed;
+}
+
+QString Required(const TParsedArguments& parsed, const QString& name, const QStringList& choices) {
+  const auto it = parsed.Options.find(name);
+  if (it == parsed.Options.end()) throw TUsageError{QStringLiteral("--%1 is required").arg(name)};
+  if (!choices.isEmpty() && !choices.contains(it->second))
+    throw TUsageError{QStringLiteral("--%1 must be one of %2").arg(name, choices.join(QLatin1Char('|')))};
+  return it->second;
+}
+
+QString ProjectFolderArgument(const TParsedArguments& parsed) {
+  if (parsed.Positional.size() != 1) throw TUsageError{QStringLiteral("give exactly one project folder")};
+  return WithTrailingSeparator(QFileInfo(parsed.Positional.first()).absoluteFilePath());
+}
+
+// The project lifecycle without windows, for one command.
+class TSession {
+ public:
+  TSession() : Lifecycle(View), Receiver(Lifecycle) { Lifecycle.FirstActivation(); }
+  ~TSession() {
+    RunGuarded([] { CloseProjectData(); });
+    ClearIHInterface();
+  }
+
+  // Opens a project folder; false when it could not be opened (reported already).
+  bool Open(const QString& folder) {
+    RunGuarded([&] { Lifecycle.OpenProjectFolder(folder); });
+    return ProjectIsOpen();
+  }
+
+  THeadlessProjectView View;
+  TProjectLifecycle Lifecycle;
+  THeadlessMessageReceiver Receiver;
+};
+
+int NewCommand(const QStringList& arguments) {
+  const TParsedArguments parsed =
+      Parse(arguments, {"device", "video", "size", "system", "language"});
+  const QString device = Required(parsed, "device", {"monitor", "outdoor"});
+  const QString video = Required(parsed, "video", {"NTSC", "PAL"});
+  const int size = Required(parsed, "size", {"4", "5", "7"}).toInt();
+  const QString system = Required(parsed, "system", {"AT", "DT"});
+  bool ok = false;
+  const int language = Required(parsed, "language", {}).toInt(&ok);
+  if (!ok || language < 1) throw TUsageError{QStringLiteral("--language must be a language number from 1")};
+  // The screen size decides the device type, as in the Project Info dialog.
+  if ((device == QLatin1String("outdoor")) != (size == 4))
+    throw TUsageError{QStringLiteral("the outdoor station has the 4-inch screen; the monitor 5 or 7 inches")};
+  const QString folder = ProjectFolderArgument(parsed);
+
+  TSession session;
+  if (language > static_cast<int>(LanguageList.size())) {
+    Err() << "pagewright-cli: language " << language << " is not in LanguageConfig.xml (it lists "
+          << LanguageList.size() << ")" << Qt::endl;
+    return 1;
+  }
+  session.View.ProjectInfoAnswers.push_back([&](TProjectInfoValues& values) {
+    values.Folder = folder;
+    values.VideoStandard = video;
+    values.ScreenSize = size;
+    values.SystemType = system;
+    values.Language = language;
+    return true;
+  });
+  // A brand-new project starts from the settings the dialog proposes.
+  CurrentScreenSize = 0;
+  if (!RunGuarded([&] { session.Lifecycle.NewProject(); }) || !ProjectIsOpen()) {
+    Err() << "pagewright-cli: no project was created in " << QDir::toNativeSeparators(folder) << Qt::endl;
+    return 1;
+  }
+  Out() << QDir::toNativeSeparators(folder) << Qt::endl;
+  return 0;
+}
+
+int CheckCommand(const QStringList& arguments) {
+  const QString folder = ProjectFolderArgument(Parse(arguments, {}));
+  TSession session;
+  if (!session.Open(folder)) return 1;
+  if (!RunGuarded([] { CheckIconPlacement(); })) return 1;
+  Out() << "Icon placement OK: " << MenuList.size() << " menus" << Qt::endl;
+  return 0;
+}
+
+int OutputCommand(const QStringList& arguments) {
+  const TParsedArguments parsed = Parse(arguments, {"copy-to"});
+  const QString folder = ProjectFolderArgument(parsed);
+  const auto copyTo = parsed.Options.find(QStringLiteral("copy-to"));
+  TSession session;
+  if (!session.Open(folder)) return 1;
+  TOutputConfigResult result;
+  const bool done = RunGuarded([&] {
+    result = OutputConfig([&]() -> TOutputPathChoice {
+      if (copyTo == parsed.Options.end()) return {};
+      return {true, QFileInfo(copyTo->second).absoluteFilePath()};
+    });
+  });
+  if (!done) return 1;
+  Out() << QDir::toNativeSeparators(result.OutputFolder) << Qt::endl;
+  if (!result.CopiedTo.isEmpty()) Out() << "copied to " << QDir::toNativeSeparators(result.CopiedTo) << Qt::endl;
+  return 0;
+}
+
+int InfoCommand(const QStringList& arguments) {
+  const QString folder = ProjectFolderArgument(Parse(arguments, {}));
+  TSession session;
+  if (!session.Open(folder)) return 1;
+  QString language;
+  for (const auto& entry : LanguageList)
+    if (entry->ID == CurrentLanguage) language = entry->Name;
+  Out() << "Project:         " << ProjectName << Qt::endl
+        << "Folder:          " << QDir::toNativeSeparators(ProjectPath) << Qt::endl
+        << "Device:          " << DeviceTypeText(CurrentDeviceType) << Qt::endl
+        << "System type:     " << CurrentSystemType << Qt::endl
+        << "Video standard:  " << CurrentVideoStandard << Qt::endl
+        << "Screen size:     " << CurrentScreenSize << " inch" << Qt::endl
+        << "Language:        " << CurrentLanguage << " " << language << Qt::endl
+        << "Main background: " << CurrentMainBackgroundCode << Qt::endl
+        << "Menus:" << Qt::endl;
+  for (const auto& menu : MenuList) {
+    const TDesignPage* page = FindDesignPage(menu->MenuID);
+    const int icons = page ? static_cast<int>(page->ItemList.size()) : 0;
+    Out() << QStringLiteral("  %1_%2").arg(menu->MenuID).arg(menu->MenuName).leftJustified(24)
+          << QStringLiteral("%1 icons").arg(icons, 3) << (menu->Editable ? "  editable" : "  read-only")
+          << (menu->IsIHInterface ? "  IH" : "") << Qt::endl;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(const QStringList& arguments) {
+  if (arguments.isEmpty()) {
+    Err() << Usage;
+    return 2;
+  }
+  const QString command = arguments.first();
+  if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+      command == QLatin1String("help")) {
+    Out() << Usage;
+    return 0;
+  }
+  TCliUserInterface ui;
+  const QStringList rest = arguments.mid(1);
+  try {
+    if (command == QLatin1String("new")) return NewCommand(rest);
+    if (command == QLatin1String("check")) return CheckCommand(rest);
+    if (command == QLatin1String("output")) return OutputCommand(rest);
+    if (command == QLatin1String("info")) return InfoCommand(rest);
+    throw TUsageError{QStringLiteral("unknown command %1").arg(command)};
+  } catch (const TUsageError& error) {
+    Err() << "pagewright-cli: " << error.Text << "\n\n" << Usage;
+    return 2;
+  }
+}
