@@ -1,0 +1,25 @@
+#pragma once
+// The values of the Project Info dialog and what its OK does with them, free of widgets,
+// so the dialog, the headless view and the command-line tool share one rule.
+#include "app/ProjectView.h"
+
+#include <QString>
+
+struct TProjectInfoValues {
+  QString Folder;         // project folder
+  QString VideoStandard;  // "NTSC" or "PAL"
+  int ScreenSize = 0;     // 4, 5 or 7 inches; 0 when none is chosen
+  QString SystemType;     // "AT" or "DT"
+  int Language = 1;       // 1-based position of the chosen entry of LanguageList
+
+  // The values the dialog opens with in a mode: the folder of the open project (edit mode
+  // only), the project's video standard, screen size, system type and language; a new
+  // project starts with PAL and 5 inches.
+  static TProjectInfoValues Initial(TProjectInfoMode mode);
+};
+
+// The dialog's OK: refuses an empty folder, video standard, screen size or system type with
+// ShowError (which abandons), then stores the values into the shared state (ProjectPath with
+// a trailing separator; the device type follows a changed screen size: 4 inches is the
+// outdoor station, 5 and 7 the indoor monitor). Returns whether any value changed.
+bool CommitProjectInfo(const TProjectInfoValues& values);

@@ -1,0 +1,237 @@
+#include "app/ProjectLifecycle.h"
+
+#include "app/ProjectData.h"
+#include "editor/PlacementValidation.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+#include "storage/PageFiles.h"
+#include "storage/ProjectConfig.h"
+#include "storage/ProjectFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The folder and settings the Project Info dialog may change, as they were before it was
+// shown: an operation that stops after the dialog puts them back, so the open project stays
+// attached to its own folder and settings.
+class TSettingsSnapshot {
+ public:
+  TSettingsSnapshot()
+      : FProjectPath(ProjectPath), FDeviceType(CurrentDeviceType), FSystemType(CurrentSystemType),
+        FVideoStandard(CurrentVideoStandard), FScreenSize(CurrentScreenSize),
+        FLanguage(CurrentLanguage) {}
+
+  const QString& Folder() const { return FProjectPath; }
+
+  void Restore() const {
+    ProjectPath = FProjectPath;
+    CurrentDeviceType = FDeviceType;
+    CurrentSystemType = FSystemType;
+    CurrentVideoStandard = FVideoStandard;
+    CurrentScreenSize = FScreenSize;
+    CurrentLanguage = FLanguage;
+  }
+
+ private:
+  QString FProjectPath;
+  std::uint8_t FDeviceType;
+  QString FSystemType;
+  QString FVideoStandard;
+  int FScreenSize;
+  int FLanguage;
+};
+
+// A folder that holds a project, or a file that a new project's own files would collide
+// with (the templates are never copied over an existing file).
+bool FolderHoldsProjectFiles(const QString& folder) {
+  return FolderHoldsProject(folder) || QFileInfo::exists(folder + QStringLiteral("MenuConfig.xml")) ||
+         QFileInfo::exists(folder + QStringLiteral("ProjectConfig.xml")) ||
+         QFileInfo::exists(folder + QStringLiteral("IHInterface.xml"));
+}
+
+QStringList CopyProjectFoldersOrReport(const QString& source, const QString& target) {
+  try {
+    return CopyProjectFolders(source, target);
+  } catch (const TAbort&) {
+    ShowError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(target)));
+  }
+}
+
+void CopyConfigTemplatesOrReport(const QString& target) {
+  if (!CopyConfigTemplates(target))
+    ShowError(QStringLiteral("The configuration templates cannot be copied into %1.")
+                  .arg(QDir::toNativeSeparators(target)));
+}
+
+// Files of the base library or the old project that did not reach the new folder. Shown
+// once the operation is over, as an error box that does not abandon anything.
+void ReportUncopiedFiles(const QStringList& files) {
+  if (files.isEmpty()) return;
+  constexpr int shown = 10;
+  QStringList lines;
+  for (int i = 0; i < files.size() && i < shown; ++i) lines << QDir::toNativeSeparators(files[i]);
+  if (files.size() > shown) lines << QStringLiteral("... and %1 more").arg(files.size() - shown);
+  UserInterface().ShowErrorBox(
+      QStringLiteral("These files could not be copied into the project folder:\n%1").arg(lines.join('\n')));
+}
+
+}  // namespace
+
+void TProjectLifecycle::NewProject() {
+  if (!BaseLibraryExists()) ShowError(MessageTexts::BaseLoadFailed);
+  const TSettingsSnapshot before;
+  if (!FView.ShowProjectInfo(TProjectInfoMode::New).Accepted) return;
+  if (FolderHoldsProjectFiles(ProjectPath)) {
+    before.Restore();
+    ShowError(MessageTexts::ProjectExists);
+  }
+  try {
+    CloseProject(before.Folder());  // the save offer writes into the previous project's folder
+  } catch (...) {
+    before.Restore();
+    throw;
+  }
+  BasePath = GetBaseFolder();
+  TBusyCursor busy;
+  QStringList uncopied;
+  try {
+    uncopied = CopyProjectFoldersOrReport(BasePath, ProjectPath);
+    CopyConfigTemplatesOrReport(ProjectPath);
+    WriteProjectConfig(ProjectPath);
+    OpenProjectFolder(ProjectPath);
+  } catch (...) {
+    ReportUncopiedFiles(uncopied);
+    throw;
+  }
+  ReportUncopiedFiles(uncopied);
+}
+
+void TProjectLifecycle::OpenProject() {
+  const QString file = FView.ChooseProjectFile();
+  if (file.isEmpty()) return;
+  const QString folder = WithTrailingSeparator(QFileInfo(file).absolutePath());
+  if (!folder.isEmpty()) OpenProjectFolder(folder);
+}
+
+void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
+  const QString folder = WithTrailingSeparator(folderPath);
+  if (!(ProjectFoldersExist(folder) && ConfigFilesExist(folder)))
+    ShowError(MessageTexts::BaseLoadFailed);
+  TBusyCursor busy;
+  if (ProjectIsOpen())
+    CloseProject();
+  else
+    FView.CloseProjectView();  // what a load that created no page may have left behind
+  try {
+    FView.PresentProject(folder);
+    LoadPageFiles(folder);
+  } catch (...) {
+    DiscardProject();
+    throw;
+  }
+  PostToMainWindow(WM_CHANGEDATA, 0);
+}
+
+void TProjectLifecycle::EditProjectInfo() {
+  const TSettingsSnapshot before;
+  const TProjectInfoResult result = FView.ShowProjectInfo(TProjectInfoMode::Edit);
+  if (!result.Accepted || !result.Changed) return;
+  TBusyCursor busy;
+  try {
+    WriteProjectConfig(ProjectPath);
+    OpenProjectFolder(ProjectPath);
+  } catch (...) {
+    if (ProjectIsOpen()) {
+      // The reload did not happen (its save offer was abandoned): the open project keeps
+      // the settings it was loaded with, in memory and in its file.
+      before.Restore();
+      RunGuarded([] { WriteProjectConfig(ProjectPath); });
+    }
+    throw;
+  }
+}
+
+void TProjectLifecycle::SaveProject() { SaveProject(ProjectPath); }
+
+void TProjectLifecycle::SaveProject(const QString& folder) {
+  if (!ProjectIsOpen()) return;
+  TBusyCursor busy;
+  CheckIconPlacement();  // a placement error abandons the save before any file is touched
+  WritePageFiles(folder);
+  PostToMainWindow(WM_CHANGEDATA, 0);
+}
+
+void TProjectLifecycle::SaveProjectAs() {
+  const TSettingsSnapshot before;
+  if (!FView.ShowProjectInfo(TProjectInfoMode::SaveAs).Accepted) return;
+  if (FolderHoldsProjectFiles(ProjectPath)) {
+    before.Restore();
+    ShowError(MessageTexts::ProjectExists);
+  }
+  TBusyCursor busy;
+  QStringList uncopied;
+  try {
+    uncopied = CopyProjectFoldersOrReport(before.Folder(), ProjectPath);
+    CopyConfigTemplatesOrReport(ProjectPath);
+    WriteProjectConfig(ProjectPath);
+    WritePageFiles(ProjectPath);
+  } catch (...) {
+    before.Restore();  // the project stays open in its own folder
+    ReportUncopiedFiles(uncopied);
+    throw;
+  }
+  try {
+    OpenProjectFolder(ProjectPath);  // a still dirty project gets the save offer once more
+  } catch (...) {
+    ReportUncopiedFiles(uncopied);
+    throw;
+  }
+  ReportUncopiedFiles(uncopied);
+}
+
+void TProjectLifecycle::CloseProject() { CloseProject(ProjectPath); }
+
+void TProjectLifecycle::CloseProject(const QString& saveFolder) {
+  if (!ProjectIsOpen()) return;
+  OfferSave(saveFolder);
+  FView.CloseProjectView();
+  ShowNoProject();
+}
+
+void TProjectLifecycle::OfferSave() { OfferSave(ProjectPath); }
+
+void TProjectLifecycle::OfferSave(const QString& folder) {
+  if (ProjectChanged && AskConfirm(MessageTexts::AskSave)) SaveProject(folder);
+}
+
+bool TProjectLifecycle::QueryClose() {
+  return RunGuarded([this] { OfferSave(); });
+}
+
+void TProjectLifecycle::FirstActivation() {
+  if (FActivated) return;
+  FActivated = true;
+  ReadLanguageConfig();
+}
+
+void TProjectLifecycle::WMChangeData(qintptr wParam) {
+  if (wParam != 0 && wParam != 1) return;
+  ProjectChanged = wParam == 1;
+  FView.SetDirtyIndicator(ProjectChanged ? NotSavedText : QString());
+}
+
+void TProjectLifecycle::DiscardProject() {
+  FView.CloseProjectView();
+  ShowNoProject();
+}
+
+void TProjectLifecycle::ShowNoProject() {
+  ShowIconView = false;
+  FView.HideProjectControls();
+  FView.ShowStartPicture();
+  PostToMainWindow(WM_CHANGEDATA, 0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The operations that change which project is open or store it, driven through a view:
+// the main window's menu commands call them inside RunGuarded, the command-line tool and
+// the tests through THeadlessProjectView. They report with ShowError (which abandons the
+// operation) and let other errors (TError) propagate.
+#include "app/ProjectView.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class TProjectLifecycle {
+ public:
+  explicit TProjectLifecycle(IProjectView& view) : FView(view) {}
+
+  // "New Project": asks for the settings, copies the base library set of the chosen
+  // device type and video standard into the new folder, writes ProjectConfig.xml and opens
+  // it. A folder that already holds a project is refused before anything is closed.
+  void NewProject();
+  // "Open Project": lets the user pick a ProjectConfig.xml and opens its folder.
+  void OpenProject();
+  // Checks and loads a project folder; the open project is closed (with the save offer)
+  // first. A load that fails leaves no project open and everything empty.
+  void OpenProjectFolder(const QString& folder);
+  // "Edit Project Info": stores changed settings and loads the project again.
+  void EditProjectInfo();
+  // "Save Project": placement validation, then every page file, as one set.
+  void SaveProject();
+  void SaveProject(const QString& folder);
+  // "Save As Project": copies the project into another folder and continues there.
+  void SaveProjectAs();
+  // "Close Project": offers to save, then discards the open project.
+  void CloseProject();
+  // Asks "The Project data has changed,Do you want save?" when the project is dirty and
+  // saves into folder on Yes.
+  void OfferSave();
+  void OfferSave(const QString& folder);
+  // The main window is about to close: offers the save; false when the window must stay
+  // open (the save was abandoned or failed; the failure has been shown).
+  bool QueryClose();
+  // First activation of the main window: reads LanguageConfig.xml once.
+  void FirstActivation();
+  // Handler of WM_CHANGEDATA: 1 marks the project changed, 0 clean, other values are ignored.
+  void WMChangeData(qintptr wParam);
+
+ private:
+  void CloseProject(const QString& saveFolder);
+  // Back to the no-project state after a load that failed.
+  void DiscardProject();
+  void ShowNoProject();
+
+  IProjectView& FView;
+  bool FActivated = false;
+};

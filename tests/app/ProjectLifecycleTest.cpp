@@ -1,0 +1,417 @@
+// The project lifecycle driven through the headless view: open, edit, save, close, new
+// project, save as, and the failures that must leave nothing lost and nothing half-open.
+#include "TestSupport.h"
+#include "ProjectFixture.h"
+
+#include "app/HeadlessProjectView.h"
+#include "app/ProjectData.h"
+#include "app/ProjectLifecycle.h"
+#include "editor/DesignPage.h"
+#include "ih/IHData.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TFolderContent = QMap<QString, QByteArray>;
+
+// Every file below a folder with its bytes (folders end with "/").
+TFolderContent FolderContent(const QString& folder) {
+  TFolderContent content;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString name = path.mid(folder.size());
+    content[it.fileInfo().isDir() ? name + "/" : name] = it.fileInfo().isDir() ? QByteArray() : ReadFileBytes(path);
+  }
+  return content;
+}
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToBundledLibrary();
+    DesignPages.clear();
+    root = WithTrailingSeparator(dir.path());
+    world.WriteAppFolder(root + "App/");
+    InitAppPaths(root + "App/");
+    lobby = root + "Lobby/";
+    world.WriteProject(lobby);
+  }
+  void TearDown() override {
+    CloseProjectData();
+    ProcessPostedMessages();
+    ResetToBundledLibrary();
+  }
+
+  void Open(const QString& folder) {
+    lifecycle.OpenProjectFolder(folder);
+    ProcessPostedMessages();
+  }
+  // What the design editor does when the user moves an icon with the mouse.
+  void MoveIcon(int menuId, size_t index, int left, int top) {
+    TPageItem* icon = FindDesignPage(menuId)->ItemList.at(index).get();
+    icon->Left = left;
+    icon->Top = top;
+    PostToMainWindow(WM_CHANGEDATA, 1);
+    ProcessPostedMessages();
+  }
+  // Runs an operation as the main window does; false when it was abandoned or failed.
+  bool Run(const std::function<void()>& operation) {
+    const bool done = RunGuarded(operation);
+    ProcessPostedMessages();
+    return done;
+  }
+  static bool NothingLoaded() {
+    return DesignPages.empty() && MenuList.empty() && UserMenuList.empty() && OSDLayerList.empty() &&
+           LibraryGroupList.empty() && IHInterfaceList.empty() && IconManager.ItemCount() == 0 &&
+           CurrentDesignFrame == nullptr;
+  }
+
+  QTemporaryDir dir;
+  QString root;
+  QString lobby;
+  TProjectFixture world = TProjectFixture::Small();
+  TScriptedUserInterface ui;
+  THeadlessProjectView view;
+  TProjectLifecycle lifecycle{view};
+  THeadlessMessageReceiver receiver{lifecycle};
+};
+
+TEST_F(Lifecycle, OpenLoadsTheProjectClean) {
+  Open(lobby);
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_EQ(ProjectName, "Lobby");
+  EXPECT_EQ(DesignPageHeight, 576);
+  ASSERT_EQ(DesignPages.size(), 3u);
+  EXPECT_EQ(CurrentDesignFrame, DesignPages[0].get());
+  EXPECT_EQ(CurrentMenuID, 1);
+  const TDesignPage* main = FindDesignPage(1);
+  ASSERT_EQ(main->ItemList.size(), 4u);  // the unknown code 99 is skipped
+  EXPECT_EQ(main->ItemList[1]->Bounds(), QRect(100, 100, 40, 40));
+  EXPECT_FALSE(main->ItemList[0]->CanEdit);  // the background is not in the user menu
+  EXPECT_TRUE(main->ItemList[1]->CanEdit);
+  EXPECT_EQ(main->OSDItemList[1]->Left, 48);
+  EXPECT_TRUE(main->Editable);
+  EXPECT_FALSE(FindDesignPage(2)->Editable);
+  EXPECT_TRUE(FindDesignPage(3)->Editable);
+  EXPECT_TRUE(FindDesignPage(3)->IsIHInterface);
+  EXPECT_TRUE(view.ProjectControlsShown);
+  EXPECT_FALSE(view.StartPictureShown);
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_EQ(view.DirtyIndicator, "");
+  EXPECT_TRUE(ui.Errors.isEmpty());
+}
+
+TEST_F(Lifecycle, OpenProjectUsesTheChosenProjectConfig) {
+  EXPECT_TRUE(Run([&] { lifecycle.OpenProject(); }));  // cancelled: nothing happens
+  EXPECT_FALSE(ProjectIsOpen());
+  ui.Files.push_back(lobby + "ProjectConfig.xml");
+  EXPECT_TRUE(Run([&] { lifecycle.OpenProject(); }));
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_TRUE(ProjectIsOpen());
+}
+
+TEST_F(Lifecycle, DirtyFlagFollowsTheNotifications) {
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(view.DirtyIndicator, "Not saved");
+  PostToMainWindow(WM_CHANGEDATA, 7);  // ignored
+  ProcessPostedMessages();
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_EQ(view.DirtyIndicator, "");
+  EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
+}
+
+TEST_F(Lifecycle, CloseAnsweringNoKeepsTheFiles) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  MoveIcon(1, 1, 104, 100);
+  ui.Answers = {false};
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskSave}));
+  EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_TRUE(NothingLoaded());
+  EXPECT_EQ(view.DirtyIndicator, "");
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_TRUE(view.StartPictureShown);
+  EXPECT_FALSE(view.ProjectControlsShown);
+  EXPECT_EQ(ProjectPath, lobby);  // the settings survive a close
+}
+
+TEST_F(Lifecycle, CloseAnsweringYesWritesThePagesFirst) {
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  ui.Answers = {true};
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
+  EXPECT_FALSE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Code=\"99\""));
+  EXPECT_TRUE(NothingLoaded());
+}
+
+TEST_F(Lifecycle, PlacementErrorStopsTheSaveBeforeAnyFileAndShowsThePage) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  TDesignPage* lighting = FindDesignPage(3);
+  lighting->AddIconItem(1, 1, 2, 100, 100);
+  lighting->AddIconItem(2, 2, 3, 120, 120);
+  MoveIcon(1, 1, 104, 100);
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_EQ(ui.Errors, QStringList({"Icon placement error: Icon Code 1 or 2 in the 3_Lighting"}));
+  EXPECT_EQ(CurrentMenuID, 3);
+  EXPECT_EQ(CurrentDesignFrame, lighting);
+  EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_TRUE(ProjectChanged);
+
+  // The same error during a close keeps the project open; closing the window is refused.
+  ui.Answers = {true, true};
+  EXPECT_FALSE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_FALSE(lifecycle.QueryClose());
+  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(FolderContent(lobby), before);
+}
+
+TEST_F(Lifecycle, ClosingTheWindowOffersTheSaveOnce) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  MoveIcon(1, 1, 104, 100);
+  ui.Answers = {false};
+  EXPECT_TRUE(lifecycle.QueryClose());
+  EXPECT_EQ(ui.Questions.size(), 1);
+  EXPECT_EQ(FolderContent(lobby), before);
+}
+
+TEST_F(Lifecycle, FailedSaveIsReportedAndLosesNothing) {
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  // The project folder is deleted (here: moved away) while the project is open.
+  const QString away = root + "Away/";
+  ASSERT_TRUE(QDir().rename(lobby, away));
+  const TFolderContent saved = FolderContent(away);
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(lobby));
+  EXPECT_EQ(view.DirtyIndicator, "Not saved");
+
+  // The Menu folder replaced by a regular file: no page file can be written.
+  ASSERT_TRUE(QDir().rename(away, lobby));
+  EXPECT_EQ(FolderContent(lobby), saved);
+  ASSERT_TRUE(QDir(lobby + "Menu").removeRecursively());
+  TProjectFixture::Write(lobby + "Menu", "in the way");
+  const TFolderContent blocked = FolderContent(lobby);
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  ASSERT_EQ(ui.Errors.size(), 2);
+  EXPECT_TRUE(ui.Errors[1].contains("1_Main.xml")) << ui.Errors[1].toStdString();
+  EXPECT_EQ(FolderContent(lobby), blocked);
+  EXPECT_TRUE(ProjectChanged);
+}
+
+TEST_F(Lifecycle, SaveAsIntoTheProjectsOwnFolderIsRefused) {
+  Open(lobby);
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = root + "Lobby";
+    v.Language = 2;
+    return true;
+  });
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProjectAs(); }));
+  EXPECT_EQ(ui.Errors, QStringList({MessageTexts::ProjectExists}));
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_EQ(CurrentLanguage, 1);
+  EXPECT_TRUE(ProjectIsOpen());
+}
+
+TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  MoveIcon(1, 1, 104, 100);
+  const QString copy = root + "Copy/";
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = root + "Copy";
+    v.Language = 2;
+    v.ScreenSize = 4;  // disabled in this mode: stays
+    return true;
+  });
+  ui.Answers = {false};  // the reopen offers the save once more
+  EXPECT_TRUE(Run([&] { lifecycle.SaveProjectAs(); }));
+  EXPECT_EQ(ui.Questions.size(), 1);
+  EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_EQ(ProjectPath, copy);
+  EXPECT_EQ(ProjectName, "Copy");
+  EXPECT_EQ(CurrentDeviceType, DeviceMonitor);
+  EXPECT_TRUE(ReadFileBytes(copy + "ProjectConfig.xml").contains("CurrLanguage=\"2\""));
+  EXPECT_TRUE(ReadFileBytes(copy + "ProjectConfig.xml").contains("CurrScreenSize=\"5\""));
+  EXPECT_TRUE(ReadFileBytes(copy + "Menu/1_Main.xml").contains("Left=\"104\""));
+  EXPECT_TRUE(QFile::exists(copy + "IHInterface.xml"));
+  EXPECT_TRUE(QFile::exists(copy + "Icon/002s-SubMenu.bmp"));
+  EXPECT_EQ(FindDesignPage(1)->ItemList[1]->Left, 104);
+  EXPECT_FALSE(ProjectChanged);
+}
+
+TEST_F(Lifecycle, NewProjectRefusesAFolderHoldingProjectFiles) {
+  Open(lobby);
+  for (const char* file : {"MenuConfig.xml", "ProjectConfig.xml", "IHInterface.xml"}) {
+    const QString other = root + "Other_" + file + "/";
+    TProjectFixture::Write(other + file, "<Root/>");
+    view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+      v.Folder = other;
+      v.ScreenSize = 7;
+      v.VideoStandard = "NTSC";
+      return true;
+    });
+    ui.Errors.clear();
+    EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
+    EXPECT_EQ(ui.Errors, QStringList({MessageTexts::ProjectExists})) << file;
+    EXPECT_EQ(FolderContent(other).keys(), QStringList({file}));
+    EXPECT_EQ(ProjectPath, lobby);
+    EXPECT_EQ(CurrentVideoStandard, "PAL");
+    EXPECT_EQ(CurrentScreenSize, 5);
+    EXPECT_EQ(DesignPages.size(), 3u);
+    EXPECT_TRUE(ProjectIsOpen());
+  }
+}
+
+TEST_F(Lifecycle, NewProjectSavesThePreviousProjectThenCreatesAndOpensTheNewOne) {
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  const QString fresh = root + "Fresh/";
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    EXPECT_EQ(v.Folder, "");
+    EXPECT_EQ(v.VideoStandard, "PAL");
+    EXPECT_EQ(v.ScreenSize, 5);
+    v.Folder = root + "Fresh";
+    v.VideoStandard = "NTSC";
+    v.ScreenSize = 4;
+    v.SystemType = "DT";
+    return true;
+  });
+  ui.Answers = {true};
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
+  EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
+  EXPECT_EQ(ReadFileBytes(fresh + "ProjectConfig.xml"),
+            "<Root>\n  <Project CurrDeviceType=\"OutdoorStation\" CurrSystemType=\"DT\" CurrScreenSize=\"4\" "
+            "CurrMainBackgroundCode=\"0\" CurrVideoStandard=\"NTSC\" CurrLanguage=\"1\" />\n</Root>\n");
+  EXPECT_EQ(ReadFileBytes(fresh + "MenuConfig.xml"), ReadFileBytes(ConfigPath + "OD_MenuConfig.xml"));
+  EXPECT_FALSE(QFile::exists(fresh + "IHInterface.xml"));  // outdoor stations have none
+  EXPECT_EQ(ReadFileBytes(fresh + "Menu/1_Main.xml"), ReadFileBytes(AppPath + "Base/OD/NTSC/Menu/1_Main.xml"));
+  EXPECT_EQ(ProjectPath, fresh);
+  EXPECT_EQ(DesignPageHeight, 480);
+  EXPECT_EQ(FindDesignPage(1)->ItemList[1]->Left, 100);
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_TRUE(ui.Errors.isEmpty());
+}
+
+TEST_F(Lifecycle, NewProjectReportsFilesThatCouldNotBeCopied) {
+  ASSERT_TRUE(QFile::link(root + "nowhere.bmp", AppPath + "Base/ID/PAL/Icon/077-Broken.bmp"));
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = root + "Fresh";
+    v.SystemType = "AT";
+    return true;
+  });
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains("077-Broken.bmp")) << ui.Errors[0].toStdString();
+  EXPECT_TRUE(ProjectIsOpen());
+}
+
+TEST_F(Lifecycle, NewProjectCancelledChangesNothing) {
+  Open(lobby);
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = root + "Fresh";
+    return false;
+  });
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_FALSE(QFileInfo::exists(root + "Fresh"));
+}
+
+TEST_F(Lifecycle, EditProjectInfoWithoutChangeWritesAndReloadsNothing) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  const TDesignPage* page = CurrentDesignFrame;
+  view.ProjectInfoAnswers.push_back([](TProjectInfoValues&) { return true; });
+  EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
+  EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_EQ(CurrentDesignFrame, page);
+}
+
+TEST_F(Lifecycle, EditProjectInfoStoresTheChangeAndReloads) {
+  Open(lobby);
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = root + "Elsewhere";  // the folder cannot be changed here
+    v.VideoStandard = "NTSC";
+    return true;
+  });
+  EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_TRUE(ReadFileBytes(lobby + "ProjectConfig.xml").contains("CurrVideoStandard=\"NTSC\""));
+  EXPECT_EQ(DesignPageHeight, 480);
+  EXPECT_EQ(DesignPages.size(), 3u);
+}
+
+TEST_F(Lifecycle, FailedLoadLeavesNoProjectAndNothingLoaded) {
+  const struct {
+    const char* file;
+    const char* content;
+  } breakages[] = {
+      {"MenuConfig.xml", "<Root><Menu MenuID=\"1\" MenuName=\"Main\""},          // malformed
+      {"Menu/2_Setup.xml", "<Root><Icon TabIndex=\"1\" Code=\"x\" Left=\"0\" Top=\"0\" LayerID=\"2\"/></Root>"},
+  };
+  for (const auto& b : breakages) {
+    Open(lobby);
+    const QString broken = root + "Broken_" + QString(b.file).replace('/', '_') + "/";
+    world.WriteProject(broken);
+    TProjectFixture::Write(broken + b.file, b.content);
+    ui.Errors.clear();
+    EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(broken); })) << b.file;
+    ASSERT_EQ(ui.Errors.size(), 1);
+    EXPECT_TRUE(ui.Errors[0].contains(QFileInfo(b.file).fileName())) << ui.Errors[0].toStdString();
+    EXPECT_TRUE(NothingLoaded()) << b.file;
+    EXPECT_FALSE(view.ProjectControlsShown);
+    EXPECT_TRUE(view.StartPictureShown);
+    EXPECT_FALSE(ProjectChanged);
+  }
+}
+
+TEST_F(Lifecycle, OpeningAFolderWithoutMenuKeepsTheOpenProject) {
+  Open(lobby);
+  const QString noMenu = root + "NoMenu/";
+  world.WriteProject(noMenu);
+  ASSERT_TRUE(QDir(noMenu + "Menu").removeRecursively());
+  EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(noMenu); }));
+  EXPECT_EQ(ui.Errors, QStringList({MessageTexts::BaseLoadFailed}));
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_EQ(DesignPages.size(), 3u);
+  EXPECT_TRUE(ProjectIsOpen());
+}
+
+TEST_F(Lifecycle, FirstActivationReadsTheLanguagesOnce) {
+  lifecycle.FirstActivation();
+  lifecycle.FirstActivation();
+  ASSERT_EQ(LanguageList.size(), 2u);
+  EXPECT_EQ(LanguageList[1]->Abbr, "CN");
+}
+
+TEST_F(Lifecycle, ChangeMenuMessageActivatesThatPage) {
+  Open(lobby);
+  PostToMainWindow(WM_CHANGEMENU, 2);
+  PostToMainWindow(WM_CHANGEMENU, 42);  // unknown: ignored
+  ProcessPostedMessages();
+  EXPECT_EQ(CurrentMenuID, 2);
+  EXPECT_EQ(CurrentDesignFrame, FindDesignPage(2));
+}
+
+}  // namespace
