@@ -163,12 +163,13 @@ QList<TMyRunImage*> TSimulatorForm::RunImages() const {
 void TSimulatorForm::LoadDesignFrame(TDesignPage* page) {
   if (!page) return;
   for (const auto& item : page->ItemList) {
-    auto icon = std::make_unique<TMyRunImage>();
+    // On the icon panel from the start (later icons lie above earlier ones); freed again
+    // when its data cannot be shown.
+    auto icon = std::make_unique<TMyRunImage>(FIconPanel);
     icon->SetShowRatio(FShowRatioWidth, FShowRatioHeight);
     icon->AssignImage(item.get());
-    icon->setParent(FIconPanel);  // later icons lie above earlier ones
     icon->OnClick = [this](TMyRunImage* clicked) { RunGuarded([&] { SimulatorIconClick(clicked); }); };
-    icon.release()->show();
+    icon.release();
   }
 }
 
