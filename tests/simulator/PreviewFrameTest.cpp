@@ -144,6 +144,7 @@ TEST_F(PreviewFrame, MonitorOfAnotherScreenSizeHasNoSizeUntilTheUserPicksOne) {
   TPreviewFrame* preview = MakePreview(DeviceMonitor, 4);
   EXPECT_FALSE(RB5->isChecked() || RB7->isChecked() || RB35->isChecked());
   EXPECT_EQ(preview->ShowRatioWidth(), 0);
+  EXPECT_EQ(preview->geometry(), QRect(0, 0, 400, 240));
   EXPECT_FALSE(RedArea(preview).isValid());
   EXPECT_EQ(preview->grab().toImage().pixel(5, 5) & 0xFFFFFF, Panel);
   EXPECT_FALSE(preview->CreateSimulator());

@@ -53,6 +53,8 @@ TPreviewFrame::TPreviewFrame(TDesignPage* page, QWidget* previewArea)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FPreviewPanel);
+  // The whole area until a size is chosen.
+  setGeometry(0, 0, PreviewAreaWidth, PreviewAreaHeight);
   if (page) {
     auto repaint = [this] { FPreviewPanel->update(); };
     connect(page, &TDesignPage::previewChanged, this, repaint);
