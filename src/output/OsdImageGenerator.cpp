@@ -3,13 +3,12 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "output/BmpReader.h"
+#include "output/PendingFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QtEndian>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -82,7 +81,7 @@ std::map<int, TIconFiles> CollectIconFiles(const QString& iconFolder) {
 // Streams images into OSD.DAT's temporary file, after room for the header.
 class TPixelWriter {
  public:
-  explicit TPixelWriter(QFileDevice& file) : FFile(file) {}
+  explicit TPixelWriter(TPendingFile& file) : FFile(file) {}
 
   TPlacedImage Append(const QString& path) {
     QFile source(path);
@@ -109,9 +108,8 @@ class TPixelWriter {
     }
     const TPlacedImage placed{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
                               FOffset};
-    const qint64 bytes = paddedCount * 2;
-    if (FFile.write(reinterpret_cast<const char*>(FPixels.data()), bytes) != bytes)
-      throw TError(QStringLiteral("%1 cannot be written: %2").arg(Native(FFile.fileName()), FFile.errorString()));
+    const qsizetype bytes = paddedCount * 2;
+    FFile.Append(QByteArray::fromRawData(reinterpret_cast<const char*>(FPixels.data()), bytes));
     FOffset += static_cast<std::uint32_t>(bytes);
     ++FImageCount;
     return placed;
@@ -121,49 +119,11 @@ class TPixelWriter {
   std::uint32_t ImageCount() const { return FImageCount; }
 
  private:
-  QFileDevice& FFile;
+  TPendingFile& FFile;
   std::uint32_t FOffset = OsdFormat::HeaderSize;
   std::uint32_t FImageCount = 0;
   std::vector<std::uint16_t> FPixels;
   std::vector<std::uint32_t> FRow;
-};
-
-// A device file written under a temporary name in the output folder; removed unless it is
-// renamed into place.
-class TPendingFile {
- public:
-  TPendingFile(const QString& outputFolder, const QString& name)
-      : FTarget(outputFolder + name), FFile(outputFolder + name + QStringLiteral(".XXXXXX")) {
-    if (!FFile.open()) Fail();
-    // A temporary file starts private; the device file is an ordinary readable file.
-    FFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  }
-
-  QFileDevice& File() { return FFile; }
-
-  void Write(const QByteArray& bytes, qint64 at) {
-    if (!FFile.seek(at) || FFile.write(bytes) != bytes.size()) Fail();
-  }
-  void Finish() {
-    if (!FFile.flush()) Fail();
-    FFile.close();
-    if (FFile.error() != QFileDevice::NoError) Fail();
-  }
-  // POSIX rename replaces an existing target in one step.
-  void Rename() {
-    if (std::rename(QFile::encodeName(FFile.fileName()).constData(), QFile::encodeName(FTarget).constData()) != 0)
-      throw TError(QStringLiteral("%1 cannot be replaced.").arg(Native(FTarget)));
-    FFile.setAutoRemove(false);
-  }
-
- private:
-  [[noreturn]] void Fail() {
-    throw TError(QStringLiteral("%1 cannot be written: %2").arg(Native(FTarget), FFile.errorString()));
-  }
-
-  QString FTarget;
-  QTemporaryFile FFile;
 };
 
 void PutEntry(QByteArray& index, int code, const TPlacedImage& normal, const TPlacedImage* pressed) {
@@ -182,11 +142,11 @@ void PutEntry(QByteArray& index, int code, const TPlacedImage& normal, const TPl
 void GenOSD(const QString& iconFolder, const QString& outputFolder) {
   const std::map<int, TIconFiles> icons = CollectIconFiles(iconFolder);
 
-  TPendingFile data(outputFolder, QStringLiteral("OSD.DAT"));
-  TPendingFile index(outputFolder, QStringLiteral("UII.BIN"));
-  data.Write(QByteArray(OsdFormat::HeaderSize, '\0'), 0);  // room for the header, written last
+  TPendingFile data(outputFolder + QStringLiteral("OSD.DAT"));
+  TPendingFile index(outputFolder + QStringLiteral("UII.BIN"));
+  data.Append(QByteArray(OsdFormat::HeaderSize, '\0'));  // room for the header, written last
 
-  TPixelWriter pixels(data.File());
+  TPixelWriter pixels(data);
   QByteArray entries;
   entries.reserve(static_cast<qsizetype>(icons.size()) * OsdFormat::IndexEntrySize);
   for (const auto& [code, files] : icons) {
@@ -200,17 +160,16 @@ void GenOSD(const QString& iconFolder, const QString& outputFolder) {
   }
 
   const std::uint32_t dataSize = pixels.Offset();
-  data.Write(Header(OsdFormat::DataMagic, OsdFormat::PixelFormatArgb1555, pixels.ImageCount(),
-                    dataSize - OsdFormat::HeaderSize),
-             0);
-  index.Write(Header(OsdFormat::IndexMagic, OsdFormat::IndexEntrySize, static_cast<std::uint32_t>(icons.size()),
-                     dataSize) + entries,
-              0);
+  data.WriteAt(0, Header(OsdFormat::DataMagic, OsdFormat::PixelFormatArgb1555, pixels.ImageCount(),
+                         dataSize - OsdFormat::HeaderSize));
+  index.Append(Header(OsdFormat::IndexMagic, OsdFormat::IndexEntrySize, static_cast<std::uint32_t>(icons.size()),
+                      dataSize) +
+               entries);
   data.Finish();
   index.Finish();
-  data.Rename();
+  data.Commit();
   try {
-    index.Rename();
+    index.Commit();
   } catch (const TError&) {
     // Never leave a new OSD.DAT beside an index that does not describe it.
     QFile::remove(outputFolder + QStringLiteral("OSD.DAT"));

@@ -4,13 +4,12 @@
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "output/OsdImageGenerator.h"
+#include "output/PendingFile.h"
 #include "output/UKZBin.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -25,21 +24,14 @@ bool SameFolder(const QString& a, const QString& b) {
   return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-// Copies a file to a temporary name beside its target; the caller renames it into place.
-std::unique_ptr<QTemporaryFile> CopyToTemporary(const QString& source, const QString& target, QString* error) {
+// Copies a file to a temporary name beside its target; the caller commits it.
+std::unique_ptr<TPendingFile> CopyToPending(const QString& source, const QString& target) {
   QFile in(source);
-  auto copy = std::make_unique<QTemporaryFile>(target + QStringLiteral(".XXXXXX"));
-  if (!in.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("%1 cannot be read: %2").arg(Native(source), in.errorString());
-    return nullptr;
-  }
-  if (!copy->open() || copy->write(in.readAll()) != in.size() || !copy->flush()) {
-    *error = QStringLiteral("%1 cannot be copied to %2: %3").arg(Native(source), Native(target), copy->errorString());
-    return nullptr;
-  }
-  copy->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                       QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-  copy->close();
+  if (!in.open(QIODevice::ReadOnly))
+    throw TError(QStringLiteral("%1 cannot be read: %2").arg(Native(source), in.errorString()));
+  auto copy = std::make_unique<TPendingFile>(target);
+  copy->Append(in.readAll());
+  copy->Finish();
   return copy;
 }
 
@@ -64,7 +56,6 @@ QString OutputDestination(const QString& chosenFolder, const QString& folderName
 }
 
 bool CopyOutputFiles(const QString& source, const QString& destination, QString* error) {
-  QString message;
   auto fail = [&](const QString& text) {
     if (error) *error = text;
     return false;
@@ -73,17 +64,12 @@ bool CopyOutputFiles(const QString& source, const QString& destination, QString*
     if (!QFileInfo::exists(source + name))
       return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
 
-  std::vector<std::unique_ptr<QTemporaryFile>> copies;
-  for (const QString& name : OutputDeviceFiles) {
-    copies.push_back(CopyToTemporary(source + name, destination + name, &message));
-    if (!copies.back()) return fail(message);  // the temporary copies made so far remove themselves
-  }
-  for (qsizetype i = 0; i < OutputDeviceFiles.size(); ++i) {
-    const QString target = destination + OutputDeviceFiles[i];
-    // POSIX rename replaces the old file in one step.
-    if (std::rename(QFile::encodeName(copies[i]->fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-      return fail(QStringLiteral("%1 cannot be replaced.").arg(Native(target)));
-    copies[i]->setAutoRemove(false);
+  try {
+    std::vector<std::unique_ptr<TPendingFile>> copies;  // removed again unless committed
+    for (const QString& name : OutputDeviceFiles) copies.push_back(CopyToPending(source + name, destination + name));
+    for (const auto& copy : copies) copy->Commit();
+  } catch (const TError& failure) {
+    return fail(failure.text());
   }
   return true;
 }

@@ -5,9 +5,9 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
+#include "output/PendingFile.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include <array>
 
 namespace {
 
@@ -66,6 +66,26 @@ int AppendIHSection(QByteArray& out, const TDesignPage& page) {
   return size;
 }
 
+// The page and the menu of each MenuID 0..99 that goes into the file, looked up in one pass:
+// the first menu of a MenuID decides, and the first page named after it (pages are named by
+// MenuID alone). A page is used only when it holds an icon.
+struct TOutputPage {
+  const TDesignPage* Page = nullptr;
+  const TMyMenuItem* Menu = nullptr;
+};
+
+std::array<TOutputPage, UKZFormat::MenuCount> OutputPages() {
+  std::array<TOutputPage, UKZFormat::MenuCount> pages{};
+  auto inRange = [](int menuId) { return menuId >= 0 && menuId < UKZFormat::MenuCount; };
+  for (const auto& menu : MenuList)
+    if (inRange(menu->MenuID) && !pages[menu->MenuID].Menu) pages[menu->MenuID].Menu = menu.get();
+  for (const auto& page : DesignPages)
+    if (inRange(page->MenuID) && !pages[page->MenuID].Page) pages[page->MenuID].Page = page.get();
+  for (TOutputPage& entry : pages)
+    if (!entry.Menu || !entry.Page || entry.Page->ItemList.empty()) entry = {};
+  return pages;
+}
+
 }  // namespace
 
 TDesignPage* FindOutputPage(int menuId) {
@@ -107,11 +127,11 @@ QByteArray EncodeIHCommand(const TIHInterfaceItem& record, const QString& cmdNam
 QByteArray BuildUKZBin() {
   if (MenuList.empty()) return {};
   QByteArray directory;
-  QByteArray pages;
+  QByteArray data;
   directory.reserve(UKZFormat::DirectorySize);
   std::uint16_t address = UKZFormat::DirectorySize;  // wraps modulo 65536 like the device's counter
-  for (int menuId = 0; menuId < UKZFormat::MenuCount; ++menuId) {
-    const TDesignPage* page = FindOutputPage(menuId);
+  const auto outputPages = OutputPages();
+  for (const auto& [page, menu] : outputPages) {
     if (!page) {
       directory.append(QByteArray(UKZFormat::DirectoryEntrySize, '\xFF'));
       continue;
@@ -123,26 +143,26 @@ QByteArray BuildUKZBin() {
 
     int size = 0;
     for (const auto& layer : page->OSDItemList) {
-      AppendLayerEntry(pages, *layer);
+      AppendLayerEntry(data, *layer);
       size += UKZFormat::LayerEntrySize;
     }
     for (const auto& icon : page->ItemList) {
-      AppendIconEntry(pages, *page, *icon);
+      AppendIconEntry(data, *page, *icon);
       size += UKZFormat::IconEntrySize;
     }
-    if (FindMenuByID(menuId)->IsIHInterface) size += AppendIHSection(pages, *page);
+    if (menu->IsIHInterface) size += AppendIHSection(data, *page);
     address = static_cast<std::uint16_t>(address + size);
   }
-  return directory + pages;
+  return directory + data;
 }
 
 bool WriteUKZBin(const QString& folder) {
   // Built completely before the file is touched: a failure leaves any earlier file as it was.
   const QByteArray bytes = BuildUKZBin();
   if (bytes.isEmpty()) return false;
-  const QString path = folder + QStringLiteral("UKZ.BIN");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw TError(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+  TPendingFile file(folder + QStringLiteral("UKZ.BIN"));
+  file.Append(bytes);
+  file.Finish();
+  file.Commit();
   return true;
 }

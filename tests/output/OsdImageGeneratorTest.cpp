@@ -244,6 +244,23 @@ TEST_F(OsdImageGeneratorTest, EveryBitmapLayoutRoundTripsPixelByPixel) {
   EXPECT_EQ(QDir(Output()).entryList(QDir::Files), (QStringList{"OSD.DAT", "UII.BIN"}));
 }
 
+// The example of docs/osd-image-formats.md, byte for byte.
+TEST_F(OsdImageGeneratorTest, DocumentedExampleIsWrittenByteForByte) {
+  QImage normal(2, 1, QImage::Format_RGB32);
+  normal.setPixel(0, 0, Magenta);
+  normal.setPixel(1, 0, 0xFFFFFFFF);
+  QImage pressed(1, 1, QImage::Format_RGB32);
+  pressed.fill(Qt::black);
+  Write("007-Lamp.bmp", EncodeBmp(normal, 24));
+  Write("007s-Lamp.bmp", EncodeBmp(pressed, 24));
+  GenOSD(Icons(), Output());
+  EXPECT_EQ(ReadFileBytes(Output() + "OSD.DAT").toHex(' '),
+            "4f 53 44 44 01 00 01 00 02 00 00 00 08 00 00 00 00 00 ff ff 00 80 00 00");
+  EXPECT_EQ(ReadFileBytes(Output() + "UII.BIN").toHex(' '),
+            "55 49 49 42 01 00 14 00 01 00 00 00 18 00 00 00 "
+            "07 00 01 00 02 00 01 00 10 00 00 00 01 00 01 00 14 00 00 00");
+}
+
 TEST_F(OsdImageGeneratorTest, EmptyIconFolderGivesEmptyIndex) {
   GenOSD(Icons(), Output());
   EXPECT_TRUE(DecodeDeviceFiles(Output()).empty());
