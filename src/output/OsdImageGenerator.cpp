@@ -7,10 +7,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace {
