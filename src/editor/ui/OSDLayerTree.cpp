@@ -4,6 +4,7 @@
 #include "model/Messages.h"
 
 #include <QDrag>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -136,6 +137,12 @@ QTreeWidgetItem* TOSDLayerTree::DraggedNode(const QDropEvent* event) const {
   QTreeWidgetItem* node = topLevelItem(path.value(0).toInt());
   if (node && path.size() > 1) node = node->child(path.value(1).toInt());
   return node;
+}
+
+void TOSDLayerTree::dragEnterEvent(QDragEnterEvent* event) {
+  // Entering, a node drag is taken; dragMoveEvent decides where it may land.
+  if (event->mimeData()->hasFormat(NodeMimeType)) event->acceptProposedAction();
+  else event->ignore();
 }
 
 void TOSDLayerTree::dragMoveEvent(QDragMoveEvent* event) {

@@ -31,6 +31,7 @@ class TOSDLayerTree : public QTreeWidget {
 
  protected:
   void startDrag(Qt::DropActions supportedActions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

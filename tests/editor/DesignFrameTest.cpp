@@ -1,0 +1,633 @@
+// The design page widget driven like a user drives it: mouse, keys, drops, popup commands,
+// the tool window's grid, inspector and layer tree, and what the page paints.
+#include "EditorFixture.h"
+
+#include "ih/IHData.h"
+
+#include "editor/ui/DesignFrame.h"
+#include "editor/ui/MyImage.h"
+#include "editor/ui/OSDLayerTree.h"
+#include "editor/ui/ObjectGridView.h"
+#include "editor/ui/ObjectPropertyList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+
+using Messages = std::vector<std::pair<int, qintptr>>;
+
+class DesignFrameTest : public TEditorTest {
+ protected:
+  // A shown, active frame for a page.
+  TDesignFrame& Show(TDesignPage& page, bool toolWindow = false) {
+    FFrame = std::make_unique<TDesignFrame>(&page);
+    FFrame->SetToolWindowVisible(toolWindow);
+    FFrame->resize(FFrame->sizeHint());
+    FFrame->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(FFrame.get()));
+    FFrame->activateWindow();
+    return *FFrame;
+  }
+
+  static QImage Render(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    widget.render(&image);
+    return image;
+  }
+
+  // A drag that enters the widget at a point and is dropped there.
+  static void DragAndDrop(QWidget* target, QPoint at, QMimeData& mime) {
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+  }
+
+  void TearDown() override {
+    FFrame.reset();
+    TEditorTest::TearDown();
+  }
+
+  std::unique_ptr<TDesignFrame> FFrame;
+};
+
+// --- Library drop ----------------------------------------------------------------------------
+
+TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
+  AddIcon(4, 40, 40);
+  auto page = MakePage();
+  TDesignFrame& frame = Show(*page);
+
+  QMimeData mime;
+  mime.setData(TDesignFrame::IconCodeMimeType, "4");
+  DragAndDrop(&frame, {701, 13}, mime);
+
+  ASSERT_EQ(page->ItemList.size(), 1u);
+  const TPageItem* icon = page->ItemList.front().get();
+  EXPECT_EQ(icon->Bounds(), QRect(680, 12, 40, 40));
+  EXPECT_EQ(icon->TabIndex, 15);
+  EXPECT_TRUE(icon->CanEdit);
+  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{page->ItemList.front().get()});
+  EXPECT_NE(frame.ImageOf(icon), nullptr);
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_TRUE(TakeMessages().empty());
+
+  // A drop on the tool window side or without an icon code places nothing.
+  EXPECT_EQ(frame.DropIconAt(99, {10, 10}), nullptr);
+  QMimeData text;
+  text.setText("4");
+  DragAndDrop(&frame, {100, 100}, text);
+  EXPECT_EQ(page->ItemList.size(), 1u);
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+TEST_F(DesignFrameTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 1, 100, 100);
+  TPageItem* partner = Place(*page, 1, 200, 100);
+  TDesignFrame& frame = Show(*page);
+  page->SelectImageItem(partner, false);
+
+  QTest::mousePress(&frame, Qt::LeftButton, Qt::ControlModifier, {110, 110});
+  QTest::mouseMove(&frame, {131, 125});
+  EXPECT_EQ(icon->Bounds().topLeft(), QPoint(121, 115));  // nothing snaps while held
+  EXPECT_EQ(partner->Bounds().topLeft(), QPoint(221, 115));
+  EXPECT_EQ(page->Grid.Record(0).Left, 25);  // the grid waits for the release
+  QTest::mouseRelease(&frame, Qt::LeftButton, Qt::ControlModifier, {131, 125});
+
+  EXPECT_EQ(icon->Bounds().topLeft(), QPoint(120, 112));
+  EXPECT_EQ(partner->Bounds().topLeft(), QPoint(220, 112));
+  EXPECT_EQ(page->Grid.Record(0).Left, 30);
+  EXPECT_EQ(page->Grid.Record(1).Top, 28);
+  EXPECT_FALSE(page->MDown);
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // one per move
+}
+
+TEST_F(DesignFrameTest, AClickSnapsEvenAnIconThatCannotMove) {
+  AddIcon(1, 20, 20);
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 1, 6, 100, false);
+  TDesignFrame& frame = Show(*page);
+  QTest::mousePress(&frame, Qt::LeftButton, {}, {10, 110});
+  QTest::mouseMove(&frame, {30, 130});
+  EXPECT_EQ(icon->Left, 6);  // not movable: the drag does nothing
+  QTest::mouseRelease(&frame, Qt::LeftButton, {}, {30, 130});
+  EXPECT_EQ(icon->Left, 4);
+  EXPECT_TRUE(icon->Selected);
+  EXPECT_TRUE(frame.hasFocus() || frame.window()->focusWidget() == &frame);
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(DesignFrameTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage(false);
+  TPageItem* icon = Place(*page, 1, 100, 100, true);
+  icon->CanEdit = false;
+  TDesignFrame& frame = Show(*page);
+  QTest::mousePress(&frame, Qt::LeftButton, {}, {110, 110});
+  QTest::mouseMove(&frame, {150, 150});
+  QTest::mouseRelease(&frame, Qt::LeftButton, {}, {150, 150});
+  QTest::keyRelease(&frame, Qt::Key_Right);
+  QTest::keyRelease(&frame, Qt::Key_Delete);
+
+  EXPECT_EQ(icon->Bounds().topLeft(), QPoint(100, 100));
+  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_TRUE(icon->Selected);
+  EXPECT_EQ(Render(frame).pixelColor(100, 121), QColor(255, 0, 0));
+  EXPECT_FALSE(frame.Grid_Object()->isEnabled());
+  EXPECT_FALSE(frame.OSDLayerTree()->isEnabled());
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(DesignFrameTest, TheWheelDoesNotScrollThePage) {
+  auto page = MakePage();
+  QScrollArea scroll;
+  auto* frame = new TDesignFrame(page.get());
+  frame->resize(frame->sizeHint());
+  scroll.setWidget(frame);
+  scroll.resize(300, 200);
+  scroll.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+  QWheelEvent wheel(QPointF(50, 50), frame->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(frame, &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+  EXPECT_EQ(scroll.verticalScrollBar()->value(), 0);
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+TEST_F(DesignFrameTest, KeyReleasesMoveAndDeleteTheSelection) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage();
+  TPageItem* edge = Place(*page, 1, 0, 100);
+  TDesignFrame& frame = Show(*page);
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, {10, 110});
+  TakeMessages();
+
+  QTest::keyRelease(&frame, Qt::Key_Left);  // at the edge: no step to -4
+  EXPECT_EQ(edge->Left, 0);
+  QTest::keyRelease(&frame, Qt::Key_Right);
+  EXPECT_EQ(edge->Left, 4);
+  EXPECT_EQ(frame.ObjectPropertyList()->Value(TDesignPage::PropertyRowLeft), "1");
+  EXPECT_EQ(TakeMessages(), (Messages{ChangeData(), ChangeData()}));
+
+  QTest::keyRelease(&frame, Qt::Key_Delete);
+  EXPECT_TRUE(page->ItemList.empty());
+  EXPECT_EQ(frame.ImageCount(), 0);
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
+}
+
+TEST_F(DesignFrameTest, DeleteKeepsTheIconsFromAFixedOneOn) {
+  AddIcon(1, 20, 20);
+  auto page = MakePage();
+  TPageItem* fixed = Place(*page, 1, 0, 0, false);
+  Place(*page, 1, 40, 0);
+  Place(*page, 1, 80, 0);
+  TDesignFrame& frame = Show(*page);
+  const QPoint fixedAt(10, 10), aAt(50, 10), bAt(90, 10);
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, aAt);
+  QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, fixedAt);  // fixed icon last
+  QTest::keyRelease(&frame, Qt::Key_Delete);
+  EXPECT_EQ(page->ItemList.size(), 3u);
+
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, bAt);
+  QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, bAt);  // Ctrl removes it again
+  for (QPoint at : {fixedAt, aAt, bAt})  // fixed icon first
+    QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, at);
+  ASSERT_EQ(page->SelectItemList.size(), 3u);
+  TakeMessages();
+  QTest::keyRelease(&frame, Qt::Key_Delete);
+  ASSERT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList.front().get(), fixed);
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_TRUE(ProjectChanged);
+}
+
+TEST_F(DesignFrameTest, AnArrowKeyWithNothingSelectedPostsAChange) {
+  auto page = MakePage();
+  TDesignFrame& frame = Show(*page);
+  frame.setFocus();
+  QTest::keyRelease(&frame, Qt::Key_Down);
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
+}
+
+TEST_F(DesignFrameTest, KeysReleasedInTheToolWindowDoNotMoveIcons) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 1, 100, 100);
+  TDesignFrame& frame = Show(*page, true);
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
+  frame.Grid_Object()->setFocus();
+  QTest::keyRelease(frame.Grid_Object(), Qt::Key_Left);
+  EXPECT_EQ(icon->Left, 100);
+}
+
+// --- Popup -----------------------------------------------------------------------------------
+
+TEST_F(DesignFrameTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
+  AddIcon(1, 40, 20, ritImage, "Low");
+  AddIcon(2, 40, 30, ritImage, "High");
+  auto page = MakePage();
+  TPageItem* low = Place(*page, 1, 100, 40);
+  TPageItem* high = Place(*page, 2, 200, 100);
+  TDesignFrame& frame = Show(*page);
+  EXPECT_FALSE(frame.Menu_LeftAlignment()->isVisible());
+
+  QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, {110, 50});
+  for (QAction* entry : {frame.Menu_LeftAlignment(), frame.Menu_RightAlignment(),
+                         frame.Menu_TopAlignment(), frame.Menu_BottomAlignment()})
+    EXPECT_TRUE(entry->isVisible()) << entry->text().toStdString();
+  EXPECT_FALSE(frame.Menu_LinkMenu()->isVisible());
+  EXPECT_FALSE(frame.Menu_IHInterface()->isVisible());
+  EXPECT_FALSE(frame.Menu_BringtoFront()->isVisible());
+  EXPECT_FALSE(frame.Menu_SendToBack()->isVisible());
+
+  QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, {210, 110});
+  frame.Menu_BottomAlignment()->trigger();
+  EXPECT_EQ(low->Top, 110);
+  EXPECT_EQ(high->Top, 100);
+  frame.Menu_TopAlignment()->trigger();
+  EXPECT_EQ(low->Top, 100);
+  EXPECT_EQ(high->Top, 100);
+  EXPECT_TRUE(TakeMessages().empty());
+
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, {110, 105}, frame.mapToGlobal(QPoint(110, 105)));
+  QApplication::sendEvent(&frame, &menu);
+  EXPECT_TRUE(frame.PopMenu_Design()->isVisible());
+  frame.PopMenu_Design()->close();
+  EXPECT_EQ(page->SelectItemList.size(), 2u);  // the right button keeps the selection
+}
+
+TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
+  AddIcon(6, 40, 40, ritSubMenu, "Lamp", "21");
+  auto ih = std::make_unique<TIHInterfaceItem>();
+  ih->IconCode = 6;
+  IHInterfaceList.push_back(std::move(ih));
+  auto page = MakePage();
+  page->IsIHInterface = true;
+  Place(*page, 6, 100, 100);
+  TDesignFrame& frame = Show(*page);
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
+  EXPECT_TRUE(frame.Menu_LinkMenu()->isVisible());
+  EXPECT_TRUE(frame.Menu_IHInterface()->isVisible());
+
+  frame.Menu_LinkMenu()->trigger();
+  EXPECT_EQ(TakeMessages(), (Messages{{WM_CHANGEMENU, 21}}));
+
+  frame.Menu_IHInterface()->trigger();  // no IH editor yet: nothing happens
+  TDesignFrame* edited = nullptr;
+  TDesignFrame::EditIHInterfaceHandler = [&](TDesignFrame* f) { edited = f; };
+  frame.Menu_IHInterface()->trigger();
+  TDesignFrame::EditIHInterfaceHandler = nullptr;
+  EXPECT_EQ(edited, &frame);
+  EXPECT_EQ(IHEditIconCode, 6);
+}
+
+// --- Tool window -----------------------------------------------------------------------------
+
+TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
+  auto page = MakePage();
+  TDesignFrame& frame = Show(*page);
+  EXPECT_FALSE(frame.ToolWindowVisible());
+  EXPECT_EQ(frame.sizeHint().width(), 720);
+  frame.SetToolWindowVisible(true);
+  frame.resize(frame.sizeHint());
+  EXPECT_EQ(frame.width(), 720 + 408);
+  EXPECT_EQ(frame.Panel_ToolWindow()->geometry(), QRect(720, 0, 408, frame.height()));
+  EXPECT_EQ(frame.ImageObjectPager()->height(), ObjectPagerHeight);
+  EXPECT_EQ(frame.ImageObjectPager()->tabText(0), "Object Grid");
+  EXPECT_EQ(frame.ImageObjectPager()->tabText(1), "Object Inspector");
+  EXPECT_EQ(frame.ImageObjectPager()->tabText(2), "OSD Structure");
+  EXPECT_EQ(frame.ImageObjectPager()->currentIndex(), 0);
+  EXPECT_EQ(frame.PreviewAreaPanel()->geometry(), QRect(4, 6, 400, 240));
+  EXPECT_EQ(frame.RB_35InchPreview()->pos(), QPoint(40, 252));
+  EXPECT_EQ(frame.RB_5InchPreview()->pos(), QPoint(156, 252));
+  EXPECT_EQ(frame.RB_7InchPreview()->pos(), QPoint(262, 252));
+  EXPECT_EQ(frame.RB_7InchPreview()->text(), "7 Inch Preview");
+  EXPECT_EQ(frame.Panel_Preview()->y(), ObjectPagerHeight);
+}
+
+TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
+  AddIcon(5, 20, 20);
+  auto page = MakePage();
+  TPageItem* first = Place(*page, 5, 0, 0, true, 1);
+  TPageItem* second = Place(*page, 5, 40, 0, true, 2);
+  TDesignFrame& frame = Show(*page, true);
+  TObjectGridView* grid = frame.Grid_Object();
+  auto clickRow = [&](int row, Qt::MouseButton button) {
+    QTest::mouseClick(grid->viewport(), button, {}, grid->visualRect(grid->Model()->index(row, 1)).center());
+  };
+  EXPECT_EQ(grid->Model()->headerData(4, Qt::Horizontal).toString(), "Tab");
+  EXPECT_EQ(grid->columnWidth(1), 220);
+
+  clickRow(0, Qt::LeftButton);
+  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{first});
+  clickRow(1, Qt::RightButton);
+  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{first});
+  clickRow(1, Qt::LeftButton);
+  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{second});
+  EXPECT_EQ(page->Grid.CurrentRow(), 1);
+
+  TObjectGridModel* model = grid->Model();
+  EXPECT_EQ(model->flags(model->index(0, 0)) & Qt::ItemIsEditable, Qt::NoItemFlags);
+  EXPECT_TRUE(model->setData(model->index(1, TObjectGridModel::ColumnTab), "20"));
+  EXPECT_EQ(second->TabIndex, 15);
+  EXPECT_EQ(first->TabIndex, 1);
+  EXPECT_EQ(model->data(model->index(1, TObjectGridModel::ColumnTab)).toInt(), 15);
+
+  TScriptedUserInterface ui;
+  EXPECT_FALSE(model->setData(model->index(0, TObjectGridModel::ColumnTab), "ten"));
+  EXPECT_EQ(ui.Errors.size(), 1);
+  EXPECT_EQ(first->TabIndex, 1);
+}
+
+TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
+  AddIcon(1, 20, 20, ritImage, "A");
+  AddIcon(2, 20, 20, ritImage, "B");
+  AddIcon(3, 20, 20, ritImage, "C");
+  auto page = MakePage();
+  TPageItem* a = Place(*page, 1, 0, 0);
+  TPageItem* b = Place(*page, 2, 40, 0);
+  TPageItem* c = Place(*page, 3, 80, 0);
+  TDesignFrame& frame = Show(*page, true);
+  TObjectGridView* grid = frame.Grid_Object();
+  auto dropRow = [&](int dragged, int target) {
+    QMimeData mime;
+    mime.setData(TObjectGridView::RowMimeType, QByteArray::number(dragged));
+    DragAndDrop(grid->viewport(), grid->visualRect(grid->Model()->index(target, 0)).center(), mime);
+  };
+  auto order = [&] {
+    std::vector<TPageItem*> items;
+    for (const auto& item : page->ItemList) items.push_back(item.get());
+    return items;
+  };
+
+  dropRow(1, 1);
+  EXPECT_EQ(order(), (std::vector{a, b, c}));
+  dropRow(1, 0);
+  EXPECT_EQ(order(), (std::vector{b, a, c}));
+  EXPECT_EQ(grid->Model()->data(grid->Model()->index(0, 1)).toString(), "B");
+  EXPECT_EQ(grid->Model()->rowCount(), 3);
+}
+
+TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 1, 100, 50);
+  TDesignFrame& frame = Show(*page, true);
+  TObjectPropertyList* inspector = frame.ObjectPropertyList();
+  EXPECT_EQ(inspector->Value(0), "0");  // nothing shown yet
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 60});
+  EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "25");
+  EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowTop), "12");
+  EXPECT_FALSE(inspector->item(0, 1)->flags() & Qt::ItemIsEditable);
+  EXPECT_TRUE(inspector->item(TDesignPage::PropertyRowLeft, 1)->flags() & Qt::ItemIsEditable);
+
+  inspector->item(TDesignPage::PropertyRowLeft, 1)->setText("170");
+  EXPECT_EQ(icon->Left, 100);
+  EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "170");  // the typed text stays
+  inspector->item(TDesignPage::PropertyRowLeft, 1)->setText("169");
+  EXPECT_EQ(icon->Left, 676);
+  EXPECT_EQ(page->Grid.Record(0).Left, 169);
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// --- Layer tree ------------------------------------------------------------------------------
+
+class LayerTreeTest : public DesignFrameTest {
+ protected:
+  void SetUp() override {
+    DesignFrameTest::SetUp();
+    for (int id = 1; id <= 5; ++id) {
+      auto layer = std::make_unique<TOSDItem>();
+      layer->OSDID = id;
+      layer->OSDName = QStringLiteral("Layer %1").arg(id);
+      layer->Width = 720;
+      layer->Height = 480;
+      layer->Show = true;
+      OSDLayerList.push_back(std::move(layer));
+    }
+    AddIcon(1, 20, 20, ritImage, "OnOne");
+    AddIcon(2, 20, 20, ritImage, "OnTwo");
+    AddIcon(3, 20, 20, ritImage, "OnThree");
+  }
+
+  std::unique_ptr<TDesignPage> LoadedPage(bool editable) {
+    auto page = MakePage(editable);
+    page->LoadBaseOSDLayer();
+    page->ApplyOSDLayers();
+    return page;
+  }
+};
+
+TEST_F(LayerTreeTest, LayersAreNodesAndIconsOfLayersTwoToFiveTheirChildren) {
+  auto page = LoadedPage(true);
+  TDesignFrame& frame = Show(*page, true);
+  Place(*page, 1, 0, 0, true, 1, 1);
+  TPageItem* two = Place(*page, 2, 40, 0, true, 1, 2);
+  Place(*page, 3, 80, 0, true, 1, 3);
+  TOSDLayerTree* tree = frame.OSDLayerTree();
+
+  ASSERT_EQ(tree->topLevelItemCount(), 5);
+  EXPECT_EQ(tree->topLevelItem(3)->text(0), "Layer 4");
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);  // layer 1 icons have no node
+  ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), "002-OnTwo.bmp");
+  EXPECT_EQ(tree->currentItem()->text(0), "003-OnThree.bmp");  // the last placed
+
+  page->SelectImageItem(two, false);
+  EXPECT_EQ(tree->currentItem(), tree->FindItemNode(two));
+  EXPECT_EQ(frame.ImageCount(), 5 + 3);
+}
+
+TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
+  auto page = LoadedPage(true);
+  TPageItem* icon = Place(*page, 2, 40, 0, false, 1, 2);
+  TPageItem* other = Place(*page, 3, 80, 0, true, 1, 3);
+  TDesignFrame& frame = Show(*page, true);
+  TOSDLayerTree* tree = frame.OSDLayerTree();
+  QTreeWidgetItem* iconNode = tree->FindItemNode(icon);
+
+  EXPECT_FALSE(tree->DropNodeOn(tree->topLevelItem(1), tree->topLevelItem(3)));  // a layer node
+  EXPECT_FALSE(tree->DropNodeOn(iconNode, tree->FindItemNode(other)));         // onto an icon
+  EXPECT_EQ(icon->LayerID, 2);
+
+  EXPECT_TRUE(tree->DropNodeOn(iconNode, tree->topLevelItem(3)));
+  EXPECT_EQ(icon->LayerID, 4);
+  EXPECT_EQ(tree->FindItemNode(icon)->parent(), tree->topLevelItem(3));
+  EXPECT_EQ(tree->topLevelItem(1)->childCount(), 0);
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_TRUE(TakeMessages().empty());
+
+  // The same through a drop event of the tree: layer 5 this time.
+  QMimeData mime;
+  mime.setData(TOSDLayerTree::NodeMimeType, "3/0");
+  DragAndDrop(tree->viewport(), tree->visualItemRect(tree->topLevelItem(4)).center(), mime);
+  EXPECT_EQ(icon->LayerID, 5);
+  EXPECT_EQ(tree->topLevelItemCount(), 5);
+
+  page->SelectImageItem(other, false);
+  page->KeyUpMessage(Qt::Key_Delete);  // a deleted icon loses its node
+  EXPECT_EQ(tree->FindItemNode(other), nullptr);
+  EXPECT_EQ(tree->topLevelItem(2)->childCount(), 0);
+}
+
+TEST_F(LayerTreeTest, AReadOnlyPageRefusesLayerMoves) {
+  auto page = LoadedPage(false);
+  TPageItem* icon = Place(*page, 2, 40, 0, true, 1, 2);
+  TDesignFrame& frame = Show(*page, true);
+  TOSDLayerTree* tree = frame.OSDLayerTree();
+  EXPECT_FALSE(tree->DropNodeOn(tree->FindItemNode(icon), tree->topLevelItem(3)));
+  EXPECT_EQ(icon->LayerID, 2);
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+namespace {
+bool IsAqua(QColor c) { return c.red() < 120 && c.green() > 200 && c.blue() > 200; }
+}  // namespace
+
+TEST_F(DesignFrameTest, TheLabelShowsCodeAboveAndDescriptionLinesBelowInAqua) {
+  AddIcon(7, 80, 40, ritImage, "Alarm@@@Bell");
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 7, 200, 200);
+  TDesignFrame& frame = Show(*page);
+  const QImage image = Render(frame);
+
+  // Upper half: "7#" centred.
+  int count = 0;
+  long sumX = 0;
+  for (int y = 202; y < 220; ++y)
+    for (int x = 202; x < 278; ++x)
+      if (IsAqua(image.pixelColor(x, y))) {
+        ++count;
+        sumX += x;
+      }
+  ASSERT_GT(count, 0);
+  EXPECT_NEAR(static_cast<double>(sumX) / count, 240.0, 4.0);
+
+  // Lower half: two lines, one above the other, both centred.
+  std::vector<int> rows;
+  for (int y = 220; y < 238; ++y) {
+    int inRow = 0;
+    for (int x = 202; x < 278; ++x) inRow += IsAqua(image.pixelColor(x, y));
+    if (inRow > 0) rows.push_back(y);
+  }
+  ASSERT_FALSE(rows.empty());
+  int bands = 1;
+  for (size_t i = 1; i < rows.size(); ++i) bands += rows[i] != rows[i - 1] + 1;
+  EXPECT_EQ(bands, 2);
+
+  QPainter painter(&const_cast<QImage&>(image));
+  const TMyImage::TLabelLayout& label = frame.ImageOf(icon)->LabelLayout(painter);
+  EXPECT_EQ(label.CodeText, "7#");
+  EXPECT_EQ(label.DescriptionText, "Alarm\nBell");
+  EXPECT_LE(label.DescriptionFontSize, label.CodeFontSize);
+  EXPECT_LT(label.CodeFontSize, TMyImage::LabelFontSize);
+  EXPECT_GE(label.DescriptionRect.top(), 20);
+}
+
+TEST_F(DesignFrameTest, TheDescriptionStartsAtTheSizeTheCodeEndedWith) {
+  AddIcon(255, 40, 40, ritImage, "I");
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 255, 200, 200);
+  TDesignFrame& frame = Show(*page);
+  QImage image(frame.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  const TMyImage::TLabelLayout& label = frame.ImageOf(icon)->LabelLayout(painter);
+
+  // Alone, "I" would fit the lower half at a larger size than "255#" fits the upper one.
+  QFont font = painter.font();
+  font.setPointSize(TMyImage::LabelFontSize);
+  painter.setFont(font);
+  TMyImage::GetPrintSize(painter, "I", QRect(0, 0, 40, 20), 1, true);
+  EXPECT_GT(painter.font().pointSize(), label.CodeFontSize);
+  EXPECT_EQ(label.DescriptionFontSize, label.CodeFontSize);
+}
+
+TEST_F(DesignFrameTest, GetPrintSizeShrinksUntilTheTextFits) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QFont font = painter.font();
+  font.setPointSize(30);
+  painter.setFont(font);
+  const QSize size = TMyImage::GetPrintSize(painter, "Wide text", QRect(0, 0, 60, 30), 1, true);
+  EXPECT_LE(size.width(), 60);
+  EXPECT_LE(size.height(), 30);
+  EXPECT_LT(painter.font().pointSize(), 30);
+
+  painter.setFont(font);
+  TMyImage::GetPrintSize(painter, "Unbreakable", QRect(0, 0, 2, 2), 5, false);
+  EXPECT_EQ(painter.font().pointSize(), 4);  // one point below the minimum
+}
+
+TEST_F(DesignFrameTest, FramesShowSelectionAndMobility) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage();
+  TPageItem* movable = Place(*page, 1, 100, 100, true);
+  TPageItem* fixed = Place(*page, 1, 200, 100, false);
+  Place(*page, 1, 300, 100, true);
+  TDesignFrame& frame = Show(*page);
+  page->SelectImageItem(movable, true);
+  page->SelectImageItem(fixed, true);
+  const QImage image = Render(frame);
+  for (int x : {100, 101, 138, 139}) EXPECT_EQ(image.pixelColor(x, 121), QColor(0, 255, 0)) << x;
+  EXPECT_EQ(image.pixelColor(121, 100), QColor(0, 255, 0));
+  EXPECT_EQ(image.pixelColor(121, 139), QColor(0, 255, 0));
+  EXPECT_NE(image.pixelColor(102, 121), QColor(0, 255, 0));  // two pixels wide, inside the icon
+  EXPECT_EQ(image.pixelColor(200, 121), QColor(255, 0, 0));
+
+  int grey = 0, other = 0;  // dotted: grey and gaps along the unselected icon's left edge
+  for (int y = 102; y < 138; ++y) (image.pixelColor(300, y) == QColor(128, 128, 128) ? grey : other)++;
+  EXPECT_GT(grey, 5);
+  EXPECT_GT(other, 5);
+}
+
+TEST_F(DesignFrameTest, DotGridAndCentreCross) {
+  auto page = MakePage();
+  TDesignFrame& frame = Show(*page);
+  QImage image = Render(frame);
+  EXPECT_EQ(image.pixelColor(8, 8), QColor(128, 128, 128));
+  EXPECT_EQ(image.pixelColor(716, 476), QColor(128, 128, 128));
+  EXPECT_NE(image.pixelColor(9, 8), QColor(128, 128, 128));
+  EXPECT_NE(image.pixelColor(0, 0), QColor(128, 128, 128));  // the dots start at (4, 4)
+  EXPECT_EQ(image.pixelColor(360, 101), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(101, 240), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(360, 240), QColor(Qt::black));
+
+  ShowIconView = true;
+  frame.ViewIcon();
+  image = Render(frame);
+  EXPECT_NE(image.pixelColor(360, 101), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(8, 8), QColor(128, 128, 128));
+}
+
+TEST_F(DesignFrameTest, BitmapsShowInIconViewAndBackgroundsAlways) {
+  AddIcon(0, 720, 480, ritBackground, "Back");
+  AddIcon(1, 40, 40, ritImage, "Lamp", "0", 2, 0xCC3300);
+  auto page = MakePage();
+  Place(*page, 0, 0, 0);
+  Place(*page, 1, 100, 100);
+  TDesignFrame& frame = Show(*page);
+  const QColor background(0x33, 0x66, 0x99), lamp(0xCC, 0x33, 0x00);
+  QImage image = Render(frame);
+  EXPECT_EQ(image.pixelColor(50, 50), background);  // label view: backgrounds stay bitmaps
+  EXPECT_EQ(image.pixelColor(103, 103), background);  // the icon shows its label instead
+  ShowIconView = true;
+  frame.ViewIcon();
+  image = Render(frame);
+  EXPECT_EQ(image.pixelColor(103, 103), lamp);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// A small world for design editor tests: an icon registry of the test's own, with bitmaps in
+// a temporary Icon folder that ProjectPath points at, an NTSC page geometry, and a receiver
+// that stands in for the main window and records the window messages posted to it.
+#include "TestSupport.h"
+
+#include "editor/DesignPage.h"
+#include "model/Helpers.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Stands in for the main window: keeps every window message posted to it.
+class TMessageLog : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (auto* message = dynamic_cast<TWindowMessage*>(event)) {
+      Messages.emplace_back(message->Msg(), message->WParam);
+      return true;
+    }
+    return QObject::event(event);
+  }
+  std::vector<std::pair<int, qintptr>> Messages;
+};
+
+class TEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToBundledLibrary();
+    ASSERT_TRUE(FFolder.isValid());
+    ProjectPath = FFolder.path() + QStringLiteral("/");
+    CurrentVideoStandard = QStringLiteral("NTSC");
+    UpdatePageGeometry();
+    SetMainWindowTarget(&Log);
+  }
+
+  void TearDown() override {
+    SetMainWindowTarget(nullptr);
+    QCoreApplication::removePostedEvents(&Log);
+    ResetToBundledLibrary();
+  }
+
+  // Registers an icon with a bitmap of its size in the project's Icon folder.
+  TRIconItem* AddIcon(int code, int width, int height, TRIconType type = ritImage,
+                      const QString& description = QStringLiteral("Icon"),
+                      const QString& callId = QStringLiteral("0"), int layerId = 2,
+                      unsigned rgb = 0x336699) {
+    const QString fileName = ZeroPad(code, 3) + QLatin1Char('-') + description + QStringLiteral(".bmp");
+    WriteBitmap(ProjectPath + QStringLiteral("Icon/") + fileName, width, height, rgb);
+    auto item = std::make_unique<TRIconItem>();
+    item->Code = code;
+    item->IconType = type;
+    item->ImageFileName = fileName;
+    item->Description = description;
+    item->CallID = callId;
+    item->LayerID = layerId;
+    item->LoadImage();
+    return IconManager.Append(std::move(item));
+  }
+
+  // An editable page holding nothing yet.
+  static std::unique_ptr<TDesignPage> MakePage(bool editable = true, int menuId = 1) {
+    auto page = std::make_unique<TDesignPage>(menuId);
+    page->Editable = editable;
+    return page;
+  }
+
+  // Places an icon and makes it movable or not.
+  static TPageItem* Place(TDesignPage& page, int code, int left, int top, bool canEdit = true,
+                          int tab = 1, int layerId = 2) {
+    TPageItem* icon = page.AddIconItem(tab, code, layerId, left, top);
+    if (icon) icon->CanEdit = canEdit;
+    return icon;
+  }
+
+  // The messages posted since the last call, once the event loop has delivered them.
+  std::vector<std::pair<int, qintptr>> TakeMessages() {
+    ProcessPostedMessages();
+    return std::exchange(Log.Messages, {});
+  }
+
+  static std::pair<int, qintptr> ChangeData() { return {WM_CHANGEDATA, 1}; }
+
+  TMessageLog Log;
+
+ private:
+  QTemporaryDir FFolder;
+};
