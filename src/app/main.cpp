@@ -11,10 +11,15 @@ int main(int argc, char** argv) {
   InitAppPaths(QCoreApplication::applicationDirPath());
   QApplication::setApplicationName(ApplicationTitle);
   QApplication::setApplicationDisplayName(QString());
-  TUserMainForm window;
-  window.move(window.screen()->availableGeometry().center() - window.rect().center());
-  window.show();
-  const int result = app.exec();
+  int result = 0;
+  {
+    // The language list is read when the window is first activated (its WindowActivate).
+    TUserMainForm window;
+    const QRect area = window.WorkArea();
+    window.move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
+    window.show();
+    result = app.exec();
+  }
   ClearIHInterface();
   ResetSharedState();
   return result;

@@ -1,22 +1,694 @@
 #include "app/ui/UserMainForm.h"
 
+#include "app/ProjectData.h"
+#include "app/ui/DragForm.h"
+#include "app/ui/LibraryPanel.h"
+#include "app/ui/ManageBackgroundForm.h"
+#include "app/ui/ProjectInfoForm.h"
+#include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
+#include "editor/DesignPage.h"
+#include "editor/ui/DesignFrame.h"
+#include "ih/ui/IHInterfaceForm.h"
+#include "model/Helpers.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
+#include "output/OutputConfig.h"
+#include "simulator/ui/PreviewFrame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
 
-TUserMainForm::TUserMainForm(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+constexpr int TabHeight = 30;
+
+// The pager's tab bar: tabs 30 pixels high.
+class TDesignPagerBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    size.setHeight(TabHeight);
+    return size;
+  }
+};
+
+class TDesignPager : public QTabWidget {
+ public:
+  explicit TDesignPager(QWidget* parent) : QTabWidget(parent) { setTabBar(new TDesignPagerBar(this)); }
+};
+
+// ImageList_Page's first image: the padlock that marks read-only pages.
+const QIcon& ReadOnlyPageIcon() {
+  static const QIcon icon = [] {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(110, 110, 120), 1.6));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(4.5, 1.5, 7, 8), 3, 3);
+    painter.setPen(QPen(QColor(150, 110, 20), 1));
+    painter.setBrush(QColor(235, 190, 60));
+    painter.drawRoundedRect(QRectF(2.5, 6.5, 11, 8), 1.5, 1.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 80, 10));
+    painter.drawEllipse(QPointF(8, 10), 1.3, 1.3);
+    return QIcon(pixmap);
+  }();
+  return icon;
+}
+
+// Captions show menu names unchanged: "&" is no accelerator here.
+QString PageCaption(const TMyMenuItem& menu) {
+  return QStringLiteral("%1_%2").arg(menu.MenuID).arg(QString(menu.MenuName).replace('&', "&&"));
+}
+
+QWidget* MessageOwnerWindow(QWidget* mainWindow) {
+  QWidget* active = QApplication::activeWindow();
+  return active ? active : mainWindow;
+}
+
+}  // namespace
+
+int TUserMainForm::MainWindowHeight() { return CurrentVideoStandard == QLatin1String("NTSC") ? 598 : 694; }
+
+TUserMainForm::TUserMainForm(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("UserMainForm"));
   setWindowTitle(ApplicationTitle);
   ProjectChanged = false;
   LibraryDragging = false;
-  FPanelShow = new TStartPicture(this);
-  setCentralWidget(FPanelShow);
-  // Fixed single border: the client area is 886 x 546 until a project is open.
-  setFixedSize(886, 546);
+  FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
+
+  FClient = new QStackedWidget(this);
+  FPanelShow = new TStartPicture(FClient);
+  FDesignArea = new QWidget(FClient);
+  FDesignArea->setObjectName(QStringLiteral("AdvPanel1"));
+  FLibrary = new TLibraryPanel(FDesignArea);
+  FDesignPager = new TDesignPager(FDesignArea);
+  FDesignPager->setObjectName(QStringLiteral("DesignPager"));
+  FDesignPager->setTabPosition(QTabWidget::South);
+  FDesignPager->setMovable(false);
+  FDesignPager->setDocumentMode(true);
+  FDesignPager->setUsesScrollButtons(true);
+  FDesignPager->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* areaLayout = new QHBoxLayout(FDesignArea);
+  areaLayout->setContentsMargins(0, 0, 0, 0);
+  areaLayout->setSpacing(2);
+  areaLayout->addWidget(FLibrary);
+  areaLayout->addWidget(FDesignPager, 1);
+  FClient->addWidget(FPanelShow);
+  FClient->addWidget(FDesignArea);
+  setCentralWidget(FClient);
+
+  FPopMenuSelectMenu = new QMenu(this);
+  FPopMenuSelectMenu->setObjectName(QStringLiteral("PopMenu_SelectMenu"));
+  FPopupMenuLibrary = new QMenu(this);
+  FPopupMenuLibrary->setObjectName(QStringLiteral("PopupMenu_Library"));
+  CreateMainMenu();
+  CreateStatusBar();
+
+  // The one drag image window: no owner, off-screen until a drag shows it.
+  FDragWindow = new TDragForm(nullptr);
+  FDragWindow->move(-1000, -1000);
+  FLibrary->SetDragWindow(FDragWindow);
+
+  connect(FDesignPager, &QTabWidget::currentChanged, this,
+          [this] { RunGuarded([this] { DesignPagerChange(); }); });
+  connect(FDesignPager->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (FDesignPager->tabBar()->tabAt(at) >= 0)
+      DesignPagerTabRightClick(FDesignPager->tabBar()->mapToGlobal(at));
+  });
+  connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
+          [this](const QPoint& at) { FPopupMenuLibrary->popup(at); });
+
+  TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) { DoEditIHInterface(frame); };
+  SetProjectControlsVisible(false);
+  SetPanelShowVisible(true);
+  // Fixed single border: the client area below the menu is 886 x 546 until a project opens.
+  setFixedSize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
+  SetUserInterface(this);
   SetMainWindowTarget(this);
+  qApp->installEventFilter(this);
 }
 
-TUserMainForm::~TUserMainForm() { SetMainWindowTarget(nullptr); }
+TUserMainForm::~TUserMainForm() {
+  qApp->removeEventFilter(this);
+  if (MainWindowTarget() == this) SetMainWindowTarget(nullptr);
+  if (&UserInterface() == this) SetUserInterface(nullptr);
+  TDesignFrame::EditIHInterfaceHandler = nullptr;
+  // The pages' widgets go before the data they show.
+  FPagesChanging = true;
+  FreeDesignPages();
+  CloseProjectData();
+  delete FDragWindow;
+}
+
+// --- Menu and status bar ----------------------------------------------------------------------
+
+QAction* TUserMainForm::AddCommand(QMenu* menu, const char* name, const QString& caption,
+                                   std::function<void()> command, bool busy) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QLatin1String(name));
+  connect(action, &QAction::triggered, this, [command = std::move(command), busy] {
+    RunGuarded([&] {
+      if (busy) {
+        TBusyCursor hourglass;
+        command();
+      } else {
+        command();
+      }
+    });
+  });
+  return action;
+}
+
+void TUserMainForm::CreateMainMenu() {
+  FMenuProject = menuBar()->addMenu(QStringLiteral("Project"));
+  FMenuProject->setObjectName(QStringLiteral("Menu_Project"));
+  FNewProject = AddCommand(FMenuProject, "Menu_NewProject", QStringLiteral("New Project"),
+                           [this] { FLifecycle.NewProject(); });
+  FNewProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  FOpenProject = AddCommand(FMenuProject, "Menu_OpenProject", QStringLiteral("Open Project"),
+                            [this] { FLifecycle.OpenProject(); });
+  FOpenProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  FMenuProject->addSeparator();
+  FEditProjectInfo = AddCommand(FMenuProject, "Menu_EditProjectInfo", QStringLiteral("Edit Project Info"),
+                                [this] { FLifecycle.EditProjectInfo(); });
+  FSaveProject = AddCommand(FMenuProject, "Menu_SaveProject", QStringLiteral("Save Project"),
+                            [this] { FLifecycle.SaveProject(); }, true);
+  FSaveProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  FSaveAsProject = AddCommand(FMenuProject, "Menu_SaveAsProject", QStringLiteral("Save As Project"),
+                              [this] { FLifecycle.SaveProjectAs(); });
+  FCloseProject = AddCommand(FMenuProject, "Menu_CloseProject", QStringLiteral("Close Project"),
+                             [this] { FLifecycle.CloseProject(); });
+  FMenuProject->addSeparator();
+  FManageBackground = AddCommand(FMenuProject, "Menu_ManageBackground", QStringLiteral("Manage Background"),
+                                 [this] { ManageBackground(); });
+  FOpenIconFolder = AddCommand(FMenuProject, "Menu_OpenIconFolder", QStringLiteral("Open Icon Folder"),
+                               [this] { OpenIconFolder(); });
+
+  FMenuView = menuBar()->addMenu(QStringLiteral("View"));
+  FMenuView->setObjectName(QStringLiteral("Menu_View"));
+  FShowToolWindow = FMenuView->addAction(QStringLiteral("Show ToolWindow"));
+  FShowToolWindow->setObjectName(QStringLiteral("Menu_ShowToolWindow"));
+  FShowToolWindow->setCheckable(true);  // toggles itself when chosen
+  FShowToolWindow->setChecked(true);
+  connect(FShowToolWindow, &QAction::triggered, this,
+          [this] { RunGuarded([this] { ApplyToolWindowSetting(); }); });
+  FIconView = AddCommand(FMenuView, "Menu_IconView", QStringLiteral("Show Icon"), [this] { ToggleIconView(); });
+  FIconView->setCheckable(true);  // the check mark follows ShowIconView, set by ToggleIconView
+
+  FMenuOutput = menuBar()->addMenu(QStringLiteral("Output"));
+  FMenuOutput->setObjectName(QStringLiteral("Menu_Output"));
+  FOutputConfig = AddCommand(FMenuOutput, "Menu_OutputConfig", QStringLiteral("Output Config"),
+                             [this] { OutputConfigCommand(); }, true);
+
+  FChangeIcon = AddCommand(FPopupMenuLibrary, "Menu_ChangeIcon", QStringLiteral("Change Icon"),
+                           [this] { ChangeLibraryIcon(); });
+  FPopupMenuLibrary->addSeparator();
+  FPopupMenuLibrary->addAction(FShowToolWindow);
+  FPopupMenuLibrary->addAction(FIconView);
+  FPopupMenuLibrary->addAction(FOpenIconFolder);
+}
+
+void TUserMainForm::CreateStatusBar() {
+  static constexpr int widths[StatusPanelCount] = {90, 40, 50, 50, 90, 100, 0, 80};
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  statusBar()->setSizeGripEnabled(false);
+  for (int i = 0; i < StatusPanelCount; ++i) {
+    auto* panel = new QLabel(statusBar());
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    if (i <= 5) panel->setAlignment(Qt::AlignCenter);
+    if (widths[i] > 0) panel->setMinimumWidth(widths[i]);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    statusBar()->addWidget(panel, i == 6 ? 1 : 0);
+    FStatusPanels[static_cast<size_t>(i)] = panel;
+  }
+}
+
+QString TUserMainForm::StatusPanelText(int index) const {
+  return index >= 0 && index < StatusPanelCount ? FStatusPanels[static_cast<size_t>(index)]->text()
+                                                : QString();
+}
+
+void TUserMainForm::UpdateStatusBar() {
+  QString languageName;
+  for (const auto& language : LanguageList)
+    if (language->ID == CurrentLanguage) {
+      languageName = language->Name;
+      break;
+    }
+  const QString texts[] = {QStringLiteral("User Version"),
+                           CurrentSystemType,
+                           CurrentVideoStandard,
+                           QStringLiteral("%1Inch").arg(CurrentScreenSize),
+                           QStringLiteral("%1_%2").arg(CurrentLanguage).arg(languageName),
+                           DeviceStatusText(CurrentDeviceType),
+                           QStringLiteral("Currently Project: ") + ProjectName};
+  for (int i = 0; i < 7; ++i) FStatusPanels[static_cast<size_t>(i)]->setText(texts[i]);
+}
+
+void TUserMainForm::SetDirtyIndicator(const QString& text) { FStatusPanels[7]->setText(text); }
+
+// --- Visibility and placement ----------------------------------------------------------------
+
+void TUserMainForm::SetProjectControlsVisible(bool visible) {
+  FLibrary->setVisible(visible);
+  FMenuView->menuAction()->setVisible(visible);
+  FMenuOutput->menuAction()->setVisible(visible);
+  for (QAction* item : {FSaveProject, FSaveAsProject, FCloseProject, FManageBackground,
+                        FEditProjectInfo, FOpenIconFolder})
+    item->setVisible(visible);
+}
+
+void TUserMainForm::ShowProjectControls() {
+  SetProjectControlsVisible(true);
+  FSaveProject->setEnabled(true);
+  SetPanelShowVisible(false);
+}
+
+void TUserMainForm::HideProjectControls() {
+  SetProjectControlsVisible(false);
+  const QRect area = WorkArea();
+  PlaceWindow(area.x() + (area.width() - MainWindowNarrowWidth) / 2, frameGeometry().y(),
+              MainWindowNarrowWidth, frameGeometry().height());
+  ShowIconView = false;
+  FIconView->setChecked(false);
+}
+
+void TUserMainForm::ShowStartPicture() { SetPanelShowVisible(true); }
+
+void TUserMainForm::SetPanelShowVisible(bool visible) {
+  FClient->setCurrentWidget(visible ? static_cast<QWidget*>(FPanelShow) : FDesignArea);
+}
+
+bool TUserMainForm::StartPictureShown() const { return FClient->currentWidget() == FPanelShow; }
+
+QRect TUserMainForm::WorkArea() const {
+  if (FWorkArea) return FWorkArea();
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  return shown ? shown->availableGeometry() : QRect(0, 0, 1280, 1024);
+}
+
+void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
+  // The sizes are those of the whole window; the window manager's frame is part of them.
+  const int frameWidth = frameGeometry().width() - this->width();
+  const int frameHeight = frameGeometry().height() - this->height();
+  setFixedSize(width - frameWidth, height - frameHeight);
+  move(left, top);
+}
+
+void TUserMainForm::ApplyToolWindowSetting() {
+  const QRect area = WorkArea();
+  const int height = frameGeometry().height();
+  const int top = area.y() + (area.height() - height) / 2;
+  if (FShowToolWindow->isChecked()) {
+    for (TDesignFrame* frame : FFrames) frame->SetToolWindowVisible(true);
+    if (area.width() < MainWindowWideWidth)
+      PlaceWindow(area.x(), top, area.width(), height);
+    else
+      PlaceWindow(area.x() + (area.width() - MainWindowWideWidth) / 2, top, MainWindowWideWidth, height);
+  } else {
+    PlaceWindow(area.x() + (area.width() - MainWindowNarrowWidth) / 2, top, MainWindowNarrowWidth, height);
+    for (TDesignFrame* frame : FFrames) frame->SetToolWindowVisible(false);
+  }
+}
+
+// --- Presenting and closing ------------------------------------------------------------------
+
+void TUserMainForm::PresentProject(const QString& folder) {
+  setUpdatesEnabled(false);
+  struct TUpdatesBack {
+    QWidget* Window;
+    ~TUpdatesBack() { Window->setUpdatesEnabled(true); }
+  } updatesBack{this};
+  LoadProjectView(folder);
+  CreateDesignPages();
+  ApplyUserMenus();
+  BuildPageList();
+  ApplyToolWindowSetting();
+  ShowProjectControls();
+  UpdateStatusBar();
+  if (!MenuList.empty()) {
+    // The first tab becomes active, and page activation runs also when it was already.
+    const bool wasFirst = FDesignPager->currentIndex() == 0;
+    FDesignPager->setCurrentIndex(0);
+    if (wasFirst) DesignPagerChange();
+  }
+}
+
+void TUserMainForm::LoadProjectView(const QString& folder) {
+  LoadProjectData(folder);  // also the page geometry for the video standard
+  FLibrary->LoadLibraryPanel();
+  setWindowTitle(ProjectName);
+  PlaceWindow(frameGeometry().x(), frameGeometry().y(), frameGeometry().width(), MainWindowHeight());
+}
+
+void TUserMainForm::CreateDesignPages() {
+  CreatePageData();
+  FPagesChanging = true;
+  struct TChangingEnd {
+    bool& Flag;
+    ~TChangingEnd() { Flag = false; }
+  } changingEnd{FPagesChanging};
+  for (size_t i = 0; i < MenuList.size() && i < DesignPages.size(); ++i) {
+    const TMyMenuItem& menu = *MenuList[i];
+    TDesignPage* page = DesignPages[i].get();
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("Page_%1").arg(menu.MenuID));
+    auto* scroll = new QScrollArea(tab);
+    scroll->setObjectName(QStringLiteral("Scroll_") + tab->objectName());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* frame = new TDesignFrame(page);
+    frame->setObjectName(TDesignPage::PageName(menu.MenuID));
+    frame->SetObjectPagerHeight(ObjectPagerHeight);
+    scroll->setWidget(frame);
+    auto* layout = new QHBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    FDesignPager->addTab(tab, ReadOnlyPageIcon(), PageCaption(menu));
+    FFrames.push_back(frame);
+  }
+}
+
+void TUserMainForm::ApplyUserMenus() {
+  ApplyUserMenuData();
+  for (size_t i = 0; i < MenuList.size() && i < FFrames.size(); ++i) {
+    if (!MenuList[i]->Editable) continue;
+    FDesignPager->setTabIcon(static_cast<int>(i), QIcon());
+    FFrames[i]->DoInitToolWindow(true);
+  }
+}
+
+void TUserMainForm::BuildPageList() {
+  FPopMenuSelectMenu->clear();
+  for (size_t i = 0; i < MenuList.size(); ++i) {
+    const TMyMenuItem& menu = *MenuList[i];
+    QAction* item = FPopMenuSelectMenu->addAction(PageCaption(menu));
+    item->setCheckable(true);
+    if (!menu.Editable) item->setIcon(ReadOnlyPageIcon());
+    const int index = static_cast<int>(i);
+    connect(item, &QAction::triggered, this, [this, index] { RunGuarded([&] { SelectPageFromList(index); }); });
+  }
+}
+
+void TUserMainForm::CloseProjectView() {
+  FPagesChanging = true;
+  FLibrary->ClearLibrary();
+  for (QLabel* panel : FStatusPanels) panel->clear();
+  FPopMenuSelectMenu->clear();
+  FreeDesignPages();
+  CloseProjectData();
+  FPagesChanging = false;
+  setWindowTitle(QStringLiteral("Pagewright"));
+}
+
+void TUserMainForm::FreeDesignPages() {
+  const bool wasChanging = FPagesChanging;
+  FPagesChanging = true;
+  while (FDesignPager->count() > 0) {
+    const int last = FDesignPager->count() - 1;
+    if (static_cast<size_t>(last) < FFrames.size()) {
+      delete FFrames.back();
+      FFrames.pop_back();
+    }
+    QWidget* tab = FDesignPager->widget(last);
+    FDesignPager->removeTab(last);
+    delete tab;  // with its scroll box
+  }
+  for (TDesignFrame* frame : FFrames) delete frame;  // frames without a tab (none normally)
+  FFrames.clear();
+  FPagesChanging = wasChanging;
+  CurrentDesignFrame = nullptr;
+}
+
+// --- Pages ---------------------------------------------------------------------------------
+
+TDesignFrame* TUserMainForm::FindDesignFrame(int menuId) const {
+  const QString name = TDesignPage::PageName(menuId);
+  for (TDesignFrame* frame : FFrames)
+    if (frame->objectName() == name) return frame;
+  return nullptr;
+}
+
+TDesignFrame* TUserMainForm::CurrentFrame() const {
+  if (!CurrentDesignFrame) return nullptr;
+  for (TDesignFrame* frame : FFrames)
+    if (frame->Page() == CurrentDesignFrame) return frame;
+  return nullptr;
+}
+
+void TUserMainForm::DesignPagerChange() {
+  if (FPagesChanging) return;
+  ActivateCurrentPage();
+  CurrentMenuID = FindCurrentMenuID();
+  FilterLibraryByMenu();
+}
+
+void TUserMainForm::ActivateCurrentPage() {
+  ActivatePageData(nullptr);
+  const int index = FDesignPager->currentIndex();
+  auto* scroll = index >= 0 ? FDesignPager->widget(index)->findChild<QScrollArea*>() : nullptr;
+  auto* frame = scroll ? qobject_cast<TDesignFrame*>(scroll->widget()) : nullptr;
+  if (!frame) return;
+  ActivatePageData(frame->Page());
+  const QList<QAction*> items = FPopMenuSelectMenu->actions();
+  for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
+  CreatePreview(frame);
+  frame->setFocus(Qt::OtherFocusReason);
+}
+
+int TUserMainForm::FindCurrentMenuID() const {
+  for (const auto& menu : MenuList)
+    if (CurrentDesignFrame && FindDesignPage(menu->MenuID) == CurrentDesignFrame) return menu->MenuID;
+  return -1;
+}
+
+void TUserMainForm::FilterLibraryByMenu() { FLibrary->FilterLibraryByMenu(); }
+
+void TUserMainForm::SelectPageFromList(int index) {
+  FDesignPager->setCurrentIndex(index);
+  const QList<QAction*> items = FPopMenuSelectMenu->actions();
+  for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
+}
+
+void TUserMainForm::DesignPagerTabRightClick(const QPoint& globalPos) { FPopMenuSelectMenu->popup(globalPos); }
+
+void TUserMainForm::CreatePreview(TDesignFrame* frame) {
+  // Made when the page is first shown, so that opening a project stays quick.
+  if (frame->PreviewAreaPanel()->findChild<TPreviewFrame*>()) return;
+  auto* preview = new TPreviewFrame(frame->Page(), frame->PreviewAreaPanel());
+  preview->AttachChoiceButtons(frame->RB_35InchPreview(), frame->RB_5InchPreview(), frame->RB_7InchPreview());
+  preview->InitPreviewChoice();
+  preview->show();
+}
+
+// --- Commands --------------------------------------------------------------------------------
+
+void TUserMainForm::ToggleIconView() {
+  if (!CurrentDesignFrame) {
+    FIconView->setChecked(ShowIconView);
+    return;
+  }
+  ShowIconView = !ShowIconView;
+  FIconView->setChecked(ShowIconView);
+  if (TDesignFrame* frame = CurrentFrame()) frame->ViewIcon();
+}
+
+void TUserMainForm::OpenIconFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(ProjectPath + QStringLiteral("Icon/")));
+}
+
+void TUserMainForm::ChangeLibraryIcon() {
+  const TMyNavBarItem* link = FLibrary->PressedLibraryLink();
+  if (!link) return;
+  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Change Icon"), AppPath,
+                                                        QStringLiteral("Bitmaps (*.bmp)"));
+  if (chosen.isEmpty()) return;
+  const QString target = ProjectPath + QStringLiteral("Icon/") + link->FileName;
+  if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(target).absoluteFilePath() ||
+      QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+    ShowError(MessageTexts::SameIcon);
+  QImageReader reader(chosen);
+  const QSize size = reader.size();
+  if (!size.isValid()) throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(chosen), reader.errorString()));
+  if (!SameSize(size.width(), link->IconWidth, size.height(), link->IconHeight))
+    ShowError(MessageTexts::SizeDiffers);
+  if (!ReplaceFileSafely(chosen, target)) return;  // a failed copy leaves the old bitmap
+  ReloadIconOnAllPages(target);
+}
+
+void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
+  for (int i = 0; i < IconManager.ItemCount(); ++i) IconManager.GetItem(i)->LoadImage();
+  FLibrary->LoadLibraryPanel();
+  FLibrary->FilterLibraryByMenu();  // the rebuilt panel keeps offering the page's icons only
+  const QString name = QFileInfo(fileName).fileName();
+  for (const auto& menu : MenuList) {
+    TDesignPage* page = FindDesignPage(menu->MenuID);
+    if (!page) continue;
+    for (const auto& item : page->ItemList)
+      if (item->RIcon && item->RIcon->ImageFileName == name) emit page->itemChanged(item.get());
+    page->UpdatePreview();
+  }
+}
+
+void TUserMainForm::ChangeBackgroundOnAllPages() {
+  for (const auto& menu : MenuList) {
+    if (menu->BackgroundGroup != 0) continue;
+    if (TDesignPage* page = FindDesignPage(menu->MenuID)) page->ChanageMainBackground();
+  }
+  if (CurrentDesignFrame) CurrentDesignFrame->UpdateBackground();
+}
+
+void TUserMainForm::ManageBackground() {
+  const int before = CurrentMainBackgroundCode;
+  TManageBackgroundForm form(this);
+  if (RunDialog(form) != QDialog::Accepted) return;
+  if (before != CurrentMainBackgroundCode || form.BackgroundChange()) ChangeBackgroundOnAllPages();
+}
+
+void TUserMainForm::OutputConfigCommand() {
+  OutputConfig([this] {
+    TSelectSavePathForm form(this);
+    TOutputPathChoice choice;
+    choice.Confirmed = RunDialog(form) == QDialog::Accepted;
+    choice.Path = form.Path();
+    return choice;
+  });
+}
+
+// --- The lifecycle's dialogs -----------------------------------------------------------------
+
+TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
+  TProjectInfoForm form(this);
+  form.SetLanguageNameList(LanguageList);
+  form.SetEdit(mode == TProjectInfoMode::Edit);
+  form.SetSaveAs(mode == TProjectInfoMode::SaveAs);
+  TProjectInfoResult result;
+  result.Accepted = RunDialog(form) == QDialog::Accepted;
+  result.Changed = result.Accepted && form.Change();
+  return result;
+}
+
+QString TUserMainForm::ChooseProjectFile() {
+  return UserInterface().ChooseOpenFile(QStringLiteral("Open Project"), AppPath + QStringLiteral("Project/"),
+                                        QStringLiteral("Project Config file (ProjectConfig.xml)"));
+}
+
+// --- The user interface ----------------------------------------------------------------------
+
+void TUserMainForm::ShowErrorBox(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, MessageTexts::Error, text, QMessageBox::Ok, MessageOwnerWindow(this));
+  QApplication::setOverrideCursor(Qt::ArrowCursor);  // also under a busy operation
+  box.exec();
+  QApplication::restoreOverrideCursor();
+}
+
+bool TUserMainForm::AskConfirm(const QString& text) {
+  QMessageBox box(QMessageBox::Question, MessageTexts::Confirm, text, QMessageBox::Yes | QMessageBox::No,
+                  MessageOwnerWindow(this));
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int answer = box.exec();
+  QApplication::restoreOverrideCursor();
+  return answer == QMessageBox::Yes;
+}
+
+void TUserMainForm::ShowInfo(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, MessageOwnerWindow(this));
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  QApplication::restoreOverrideCursor();
+}
+
+QString TUserMainForm::ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
+  return QFileDialog::getOpenFileName(MessageOwnerWindow(this), caption, folder, filter);
+}
+
+QString TUserMainForm::ChooseFolder(const QString& caption, const QString& folder) {
+  return QFileDialog::getExistingDirectory(MessageOwnerWindow(this), caption, folder);
+}
+
+// --- Window messages and the application hook ---------------------------------------------
+
+void TUserMainForm::WMChangeMenu(qintptr menuId) {
+  for (size_t i = 0; i < MenuList.size(); ++i)
+    if (MenuList[i]->MenuID == menuId) {
+      FDesignPager->setCurrentIndex(static_cast<int>(i));
+      return;
+    }
+}
+
+void TUserMainForm::WMShowMainPanel(qintptr show) {
+  if (show == 1) SetPanelShowVisible(true);
+  else if (show == 0) SetPanelShowVisible(false);
+}
+
+bool TUserMainForm::event(QEvent* event) {
+  const int type = static_cast<int>(event->type());
+  if (type >= WM_CHANGEMENU && type <= WM_CHANGEDATA && type != WM_SIMCHANGEMENU) {
+    const auto* message = static_cast<TWindowMessage*>(event);
+    RunGuarded([&] {
+      switch (type) {
+        case WM_CHANGEMENU: WMChangeMenu(message->WParam); break;
+        case WM_SHOWMAINPANEL: WMShowMainPanel(message->WParam); break;
+        case WM_CHANGEDATA: FLifecycle.WMChangeData(message->WParam); break;
+        case WM_CHANGEBACKGROUND:
+          if (const auto refresh = std::static_pointer_cast<TRefreshMsg>(message->Payload))
+            ReloadIconOnAllPages(refresh->src);
+          break;
+      }
+    });
+    return true;
+  }
+  if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FLifecycle.FirstActivation(); });
+  return QMainWindow::event(event);
+}
+
+bool TUserMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    TDesignFrame* frame = CurrentFrame();
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool editingKey = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up ||
+                            key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ||
+                            key->key() == Qt::Key_Delete;
+    if (frame && watched == frame && editingKey && frame->hasFocus()) {
+      if (!key->isAutoRepeat()) frame->KeyUpMessage(key->key());
+      return true;  // the page has had it
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TUserMainForm::closeEvent(QCloseEvent* event) {
+  if (FLifecycle.QueryClose())
+    event->accept();
+  else
+    event->ignore();
+}

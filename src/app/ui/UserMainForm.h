@@ -1,19 +1,192 @@
 #pragma once
-// The application's only top-level window.
-#include <QMainWindow>
+// The application's only top-level window: the main menu, the "Library" panel, the tab pager
+// with one design page per menu, the status bar and the start picture. It is the project
+// lifecycle's view, the user interface (message boxes and choosers) and the receiver of the
+// window messages addressed to the main window.
+#include "app/ProjectLifecycle.h"
+#include "app/ProjectView.h"
+#include "model/Messages.h"
 
+#include <QMainWindow>
+#include <QRect>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QTabWidget;
+class TDesignFrame;
+class TDesignPage;
+class TDragForm;
+class TLibraryPanel;
 class TStartPicture;
 
 inline const QString ApplicationTitle = QStringLiteral("Pagewright 1.0(User Version)");
 
-class TUserMainForm : public QMainWindow {
+class TUserMainForm : public QMainWindow, public IProjectView, public IUserInterface {
   Q_OBJECT
  public:
+  static constexpr int MainWindowNarrowWidth = 892;
+  static constexpr int MainWindowWideWidth = 1300;
+  static constexpr int StartClientWidth = 886;
+  static constexpr int StartClientHeight = 546;
+  static constexpr int StatusPanelCount = 8;
+  // 598 for an NTSC project, 694 otherwise.
+  static int MainWindowHeight();
+
   explicit TUserMainForm(QWidget* parent = nullptr);
   ~TUserMainForm() override;
 
+  TProjectLifecycle& Lifecycle() { return FLifecycle; }
+
+  // --- The lifecycle's view ---
+  TProjectInfoResult ShowProjectInfo(TProjectInfoMode mode) override;
+  QString ChooseProjectFile() override;
+  void PresentProject(const QString& folder) override;
+  void CloseProjectView() override;
+  void HideProjectControls() override;
+  void ShowStartPicture() override;
+  void SetDirtyIndicator(const QString& text) override;
+
+  // --- The user interface: message boxes owned by the active window, file dialogs ---
+  void ShowErrorBox(const QString& text) override;
+  bool AskConfirm(const QString& text) override;
+  void ShowInfo(const QString& text) override;
+  QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
+  QString ChooseFolder(const QString& caption, const QString& folder) override;
+
+  // --- Presenting a project ---
+  // ProjectPath, ProjectConfig.xml, the library configuration and the library panel, title,
+  // window height and page geometry.
+  void LoadProjectView(const QString& folder);
+  void ShowProjectControls();
+  // Panels 0 to 6 from the project settings.
+  void UpdateStatusBar();
+  // One tab ("Page_N"), scroll box ("Scroll_Page_N") and design page ("Design_Page_N") per menu.
+  void CreateDesignPages();
+  // Reads the user menus; their pages become editable and their tabs lose the read-only image.
+  void ApplyUserMenus();
+  // The page list popup: one item per menu, with the tab's image.
+  void BuildPageList();
+
+  // --- Pages ---
+  // Page activation: runs whenever the active tab changes.
+  void DesignPagerChange();
+  void ActivateCurrentPage();
+  int FindCurrentMenuID() const;
+  void FilterLibraryByMenu();
+  // Makes the tab of the page list item at `index` the active one.
+  void SelectPageFromList(int index);
+  // Frees every design page, scroll box and tab, last to first.
+  void FreeDesignPages();
+  TDesignFrame* FindDesignFrame(int menuId) const;
+  TDesignFrame* CurrentFrame() const;
+
+  // --- Commands ---
+  // "Show ToolWindow": every page's tool window and the window's width and place.
+  void ApplyToolWindowSetting();
+  void ToggleIconView();
+  void OpenIconFolder();
+  // "Change Icon" on the entry last pressed in the library.
+  void ChangeLibraryIcon();
+  // Rebuilds the library panel from freshly loaded bitmaps and repaints every placed icon
+  // that shows the bitmap file `fileName` (a path; its file name part counts).
+  void ReloadIconOnAllPages(const QString& fileName);
+  // Gives every page of background group 0 the main background.
+  void ChangeBackgroundOnAllPages();
+  // "Manage Background": the background manager dialog and what its OK means.
+  void ManageBackground();
+  // "Output Config" with the output path dialog as the destination.
+  void OutputConfigCommand();
+
+  // --- Seams for tests and the benchmark ---
+  // The screen's work area used to place the window (the primary screen's by default).
+  void SetWorkAreaProvider(std::function<QRect()> provider) { FWorkArea = std::move(provider); }
+  QRect WorkArea() const;
+  // Runs a modal dialog and returns its result (QDialog::exec by default).
+  void SetDialogRunner(std::function<int(QDialog&)> runner) { FDialogRunner = std::move(runner); }
+  int RunDialog(QDialog& dialog) const { return FDialogRunner(dialog); }
+
+  // --- Parts of the window ---
   TStartPicture* Panel_Show() const { return FPanelShow; }
+  TLibraryPanel* Panel_Left() const { return FLibrary; }
+  QTabWidget* DesignPager() const { return FDesignPager; }
+  QMenu* PopMenu_SelectMenu() const { return FPopMenuSelectMenu; }
+  QMenu* PopupMenu_Library() const { return FPopupMenuLibrary; }
+  TDragForm* DragWindow() const { return FDragWindow; }
+  QString StatusPanelText(int index) const;
+  bool StartPictureShown() const;
+  QMenu* Menu_Project() const { return FMenuProject; }
+  QMenu* Menu_View() const { return FMenuView; }
+  QMenu* Menu_Output() const { return FMenuOutput; }
+  QAction* Menu_NewProject() const { return FNewProject; }
+  QAction* Menu_OpenProject() const { return FOpenProject; }
+  QAction* Menu_EditProjectInfo() const { return FEditProjectInfo; }
+  QAction* Menu_SaveProject() const { return FSaveProject; }
+  QAction* Menu_SaveAsProject() const { return FSaveAsProject; }
+  QAction* Menu_CloseProject() const { return FCloseProject; }
+  QAction* Menu_ManageBackground() const { return FManageBackground; }
+  QAction* Menu_OpenIconFolder() const { return FOpenIconFolder; }
+  QAction* Menu_ShowToolWindow() const { return FShowToolWindow; }
+  QAction* Menu_IconView() const { return FIconView; }
+  QAction* Menu_OutputConfig() const { return FOutputConfig; }
+  QAction* Menu_ChangeIcon() const { return FChangeIcon; }
+
+ protected:
+  bool event(QEvent* event) override;
+  // The application-wide hook: arrow and Delete key releases go to the current page when
+  // the page itself has the keyboard focus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void CreateMainMenu();
+  void CreateStatusBar();
+  QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
+                      std::function<void()> command, bool busy = false);
+  void SetProjectControlsVisible(bool visible);
+  // Places the window frame at (left, top) with a fixed size.
+  void PlaceWindow(int left, int top, int width, int height);
+  void SetPanelShowVisible(bool visible);
+  void DesignPagerTabRightClick(const QPoint& globalPos);
+  void CreatePreview(TDesignFrame* frame);
+  void WMChangeMenu(qintptr menuId);
+  void WMShowMainPanel(qintptr show);
+
+  TProjectLifecycle FLifecycle{*this};
+  std::function<QRect()> FWorkArea;
+  std::function<int(QDialog&)> FDialogRunner;
+
+  QStackedWidget* FClient = nullptr;
   TStartPicture* FPanelShow = nullptr;
+  QWidget* FDesignArea = nullptr;  // AdvPanel1: library and pager
+  TLibraryPanel* FLibrary = nullptr;
+  QTabWidget* FDesignPager = nullptr;
+  std::vector<TDesignFrame*> FFrames;  // MenuList order
+  bool FPagesChanging = false;         // no page activation while tabs are made or freed
+  QMenu* FPopMenuSelectMenu = nullptr;
+  QMenu* FPopupMenuLibrary = nullptr;
+  TDragForm* FDragWindow = nullptr;
+  std::array<QLabel*, StatusPanelCount> FStatusPanels{};
+
+  QMenu* FMenuProject = nullptr;
+  QMenu* FMenuView = nullptr;
+  QMenu* FMenuOutput = nullptr;
+  QAction* FNewProject = nullptr;
+  QAction* FOpenProject = nullptr;
+  QAction* FEditProjectInfo = nullptr;
+  QAction* FSaveProject = nullptr;
+  QAction* FSaveAsProject = nullptr;
+  QAction* FCloseProject = nullptr;
+  QAction* FManageBackground = nullptr;
+  QAction* FOpenIconFolder = nullptr;
+  QAction* FShowToolWindow = nullptr;
+  QAction* FIconView = nullptr;
+  QAction* FOutputConfig = nullptr;
+  QAction* FChangeIcon = nullptr;
 };

@@ -1,0 +1,255 @@
+#include "app/ui/LibraryPanel.h"
+
+#include "app/ui/DragForm.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+
+#include <QDrag>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ItemRole = Qt::UserRole;  // position of the entry in the panel's item list
+constexpr int LinkWidth = 128;
+constexpr int LinkHeight = 88;
+
+QPixmap Thumbnail(const QImage& image) {
+  QPixmap thumbnail(TLibraryPanel::ThumbnailSize, TLibraryPanel::ThumbnailSize);
+  thumbnail.fill(Qt::transparent);
+  if (!image.isNull()) {
+    QPainter painter(&thumbnail);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(thumbnail.rect(), image);  // stretched, magenta already transparent
+  }
+  return thumbnail;
+}
+
+}  // namespace
+
+QMimeData* CreateLibraryDragData(int iconCode) {
+  auto* data = new QMimeData;
+  data->setData(LibraryDragMimeType, QByteArray::number(iconCode));
+  return data;
+}
+
+TLibraryPanel::TLibraryPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Panel_Left"));
+  setFixedWidth(PanelWidth);
+  auto* title = new QLabel(QStringLiteral("Library"), this);
+  title->setObjectName(QStringLiteral("LibraryCaption"));
+  title->setAlignment(Qt::AlignCenter);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  title->setContentsMargins(0, 4, 0, 4);
+
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("Bar_Library"));
+  FSections = new QVBoxLayout(content);
+  FSections->setContentsMargins(0, 0, 0, 0);
+  FSections->setSpacing(0);
+  FSections->addStretch(1);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("Scroll_Library"));
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(title);
+  layout->addWidget(scroll, 1);
+}
+
+void TLibraryPanel::ClearLibrary() {
+  FPressedLink = nullptr;
+  for (TLibraryGroupView* group : FGroups) delete group;
+  for (QLabel* header : FHeaders) delete header;
+  FGroups.clear();
+  FHeaders.clear();
+  FItems.clear();
+  FLargeImageList.clear();
+}
+
+void TLibraryPanel::LoadLibraryPanel() {
+  setUpdatesEnabled(false);
+  ClearLibrary();
+  for (const auto& group : LibraryGroupList) {
+    auto* header = new QLabel(group->LibraryGroupName);
+    header->setObjectName(QStringLiteral("LibraryGroupCaption"));
+    header->setToolTip(group->LibraryGroupName);
+    header->setContentsMargins(6, 3, 6, 3);
+    header->setStyleSheet(QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f6fa, stop:1 #d9dfea);"
+        "border-top: 1px solid #b8c2d4; border-bottom: 1px solid #b8c2d4; font-weight: bold;"));
+    auto* view = new TLibraryGroupView(this, group->LibraryGroupID, group->LibraryGroupName);
+    const int at = FSections->count() - 1;  // before the closing stretch
+    FSections->insertWidget(at, header);
+    FSections->insertWidget(at + 1, view);
+    FHeaders.push_back(header);
+    FGroups.push_back(view);
+  }
+
+  FItems.reserve(static_cast<size_t>(IconManager.ItemCount()));
+  for (int i = 0; i < IconManager.ItemCount(); ++i) {
+    const TRIconItem* icon = IconManager.GetItem(i);
+    TMyNavBarItem item;
+    item.Code = icon->Code;
+    item.ImageIndex = static_cast<int>(FLargeImageList.size());
+    FLargeImageList.append(Thumbnail(icon->Image()));
+    item.Caption = QStringLiteral("%1#%2").arg(icon->Code).arg(icon->Description);
+    item.Hint = QStringLiteral("Icon Size: %1x%2").arg(icon->Width).arg(icon->Height);
+    FItems.push_back(item);
+  }
+  for (size_t i = 0; i < FItems.size(); ++i) {
+    const TRIconItem* icon = IconManager.GetItem(static_cast<int>(i));
+    if (icon->ImageFileName.isEmpty()) continue;
+    TMyNavBarItem& item = FItems[i];
+    item.LibraryGroupID = icon->GroupID;
+    item.IconWidth = icon->Width;
+    item.IconHeight = icon->Height;
+    item.FileName = icon->ImageFileName;
+    for (TLibraryGroupView* group : FGroups) {
+      if (group->LibraryGroupID() != icon->GroupID) continue;
+      auto* link = new QListWidgetItem(QIcon(FLargeImageList.at(item.ImageIndex)), item.Caption, group);
+      link->setToolTip(item.Hint);
+      link->setData(ItemRole, static_cast<int>(i));
+      link->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      item.Link = link;
+      break;  // an icon whose group does not exist gets no link
+    }
+  }
+  FitSections();
+  setUpdatesEnabled(true);
+}
+
+void TLibraryPanel::FilterLibraryByMenu() {
+  if (CurrentMenuID < 0 || FItems.empty()) return;
+  setUpdatesEnabled(false);
+  const TUserMenuItem* userMenu = FindUserMenu(CurrentMenuID);
+  for (TMyNavBarItem& item : FItems) {
+    if (!item.Link) continue;
+    bool shown = false;
+    if (userMenu) {
+      // The code at the start of the file name, as decimal text without leading zeros;
+      // a name that does not start with a number is never offered.
+      bool isNumber = false;
+      const int code = item.FileName.left(3).toInt(&isNumber);
+      shown = isNumber && userMenu->AvailableIconList.contains(QString::number(code));
+    }
+    item.Link->setHidden(!shown);
+  }
+  FitSections();
+  setUpdatesEnabled(true);
+}
+
+void TLibraryPanel::FitSections() {
+  for (TLibraryGroupView* group : FGroups) group->FitHeight();
+}
+
+const TMyNavBarItem* TLibraryPanel::FindItemByCode(int code) const {
+  for (const TMyNavBarItem& item : FItems)
+    if (item.Code == code) return &item;
+  return nullptr;
+}
+
+const TMyNavBarItem* TLibraryPanel::ItemOfLink(const QListWidgetItem* link) const {
+  if (!link) return nullptr;
+  const int index = link->data(ItemRole).toInt();
+  return index >= 0 && index < static_cast<int>(FItems.size()) ? &FItems[static_cast<size_t>(index)]
+                                                               : nullptr;
+}
+
+QList<const TMyNavBarItem*> TLibraryPanel::VisibleItems() const {
+  QList<const TMyNavBarItem*> visible;
+  for (const TLibraryGroupView* group : FGroups)
+    for (int row = 0; row < group->count(); ++row)
+      if (!group->item(row)->isHidden()) visible << ItemOfLink(group->item(row));
+  return visible;
+}
+
+void TLibraryPanel::LinkRightPressed(QListWidgetItem* link, const QPoint& globalPos) {
+  const TMyNavBarItem* item = ItemOfLink(link);
+  if (!item) return;
+  FPressedLink = item;
+  emit libraryPopupRequested(globalPos);
+}
+
+void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
+  const TMyNavBarItem* item = ItemOfLink(link);
+  if (!CurrentDesignFrame || !item) return;
+  LibraryDragging = true;
+  struct TDragEnd {  // the drag is over on every exit path
+    TLibraryPanel* Panel;
+    ~TDragEnd() {
+      LibraryDragging = false;
+      emit Panel->libraryDragFinished();
+    }
+  } dragEnd{this};
+  QPixmap picture;
+  if (FDragWindow) {
+    FDragWindow->SetDragImage(FLargeImageList, item->ImageIndex);
+    picture = FDragWindow->TranslucentPicture();
+  }
+  auto* drag = new QDrag(link->listWidget());
+  drag->setMimeData(CreateLibraryDragData(item->Code));
+  if (!picture.isNull()) {
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(-2, -2));  // the picture follows the cursor at (+2, +2)
+  }
+  emit libraryDragStarted();
+  drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+TLibraryGroupView::TLibraryGroupView(TLibraryPanel* panel, int groupId, const QString& caption)
+    : QListWidget(nullptr), FPanel(panel), FLibraryGroupID(groupId), FCaption(caption) {
+  setObjectName(QStringLiteral("LibraryGroup_%1").arg(groupId));
+  setViewMode(QListView::IconMode);
+  setFlow(QListView::TopToBottom);
+  setWrapping(false);
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setIconSize(QSize(TLibraryPanel::ThumbnailSize, TLibraryPanel::ThumbnailSize));
+  setGridSize(QSize(LinkWidth, LinkHeight));
+  setWordWrap(true);
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
+  setDefaultDropAction(Qt::CopyAction);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::NoFrame);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TLibraryGroupView::FitHeight() {
+  int visible = 0;
+  for (int row = 0; row < count(); ++row)
+    if (!item(row)->isHidden()) ++visible;
+  setFixedHeight(visible * LinkHeight + (visible > 0 ? 4 : 0));
+}
+
+void TLibraryGroupView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    // Over a link: remember it and open the popup; elsewhere nothing happens.
+    if (QListWidgetItem* link = itemAt(event->position().toPoint()))
+      RunGuarded([&] { FPanel->LinkRightPressed(link, event->globalPosition().toPoint()); });
+    event->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+void TLibraryGroupView::startDrag(Qt::DropActions) {
+  QListWidgetItem* link = currentItem();
+  RunGuarded([&] { FPanel->StartLibraryDrag(link); });
+}

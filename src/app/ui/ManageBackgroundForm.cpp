@@ -1,0 +1,97 @@
+#include "app/ui/ManageBackgroundForm.h"
+
+#include "model/Helpers.h"
+#include "model/IconRegistry.h"
+#include "model/Messages.h"
+#include "model/SharedState.h"
+#include "model/WindowMessages.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TManageBackgroundForm::TManageBackgroundForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FPicture(new QLabel(this)),
+      FPopup(new QMenu(this)),
+      FOK(new QPushButton(QStringLiteral("OK"), this)),
+      FCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
+  setObjectName(QStringLiteral("ManageBackgroundForm"));
+  setWindowTitle(QStringLiteral("Manage Background"));
+  auto* label = new QLabel(QStringLiteral("Right menu choose to replace the background"), this);
+  label->setObjectName(QStringLiteral("Label1"));
+  FPicture->setObjectName(QStringLiteral("Image_MainBackground0"));
+  FPicture->setFixedSize(PictureWidth, PictureHeight);
+  FPicture->setScaledContents(true);  // stretched to fit
+  FPicture->setFrameShape(QFrame::StyledPanel);
+  FPicture->setContextMenuPolicy(Qt::CustomContextMenu);
+  FPopup->setObjectName(QStringLiteral("PopupMenu_Background"));
+  FChangeBackground = FPopup->addAction(QStringLiteral("Change Background"));
+  FChangeBackground->setObjectName(QStringLiteral("Menu_ChangeBackground"));
+  FOK->setObjectName(QStringLiteral("Btn_OK"));
+  FCancel->setObjectName(QStringLiteral("Btn_Cancel"));
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(FOK, QDialogButtonBox::AcceptRole);
+  buttons->addButton(FCancel, QDialogButtonBox::RejectRole);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(FPicture);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(FPicture, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { FPopup->popup(FPicture->mapToGlobal(at)); });
+  connect(FChangeBackground, &QAction::triggered, this,
+          [this] { RunGuarded([this] { Menu_ChangeBackgroundClick(); }); });
+  connect(FOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  const TRIconItem* background = IconManager.GetItemByCode(0);
+  const bool shown = background && !background->ImageFileName.isEmpty();
+  FPicture->setEnabled(shown);
+  if (shown) ShowPicture(background->Image());
+}
+
+void TManageBackgroundForm::ShowPicture(const QImage& image) {
+  FPicture->setPixmap(QPixmap::fromImage(image));
+}
+
+void TManageBackgroundForm::Menu_ChangeBackgroundClick() {
+  FBackgroundChange = false;
+  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Change Background"), AppPath,
+                                                        QStringLiteral("Bitmaps (*.bmp)"));
+  if (chosen.isEmpty()) return;
+  QImageReader reader(chosen);
+  const QImage image = reader.read();
+  if (image.isNull())
+    throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(chosen), reader.errorString()));
+  if (!SameSize(image.width(), DesignPageWidth, image.height(), DesignPageHeight))
+    ShowError(MessageTexts::SizeDiffers);
+  ShowPicture(image);
+  if (ReplaceBackgroundFile(chosen)) FBackgroundChange = true;
+}
+
+bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile) {
+  const QString name = FindIconFileName(0);
+  if (name.isEmpty()) return false;  // the project has no background file to replace
+  const QString target = ProjectPath + QStringLiteral("Icon/") + name;
+  if (QFileInfo(chosenFile).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return false;
+  if (!ReplaceFileSafely(chosenFile, target)) return false;
+  auto refresh = std::make_shared<TRefreshMsg>();
+  refresh->dest = chosenFile;
+  refresh->src = target;
+  PostToMainWindow(WM_CHANGEBACKGROUND, 0, refresh);
+  return true;
+}
+
+void TManageBackgroundForm::Btn_OKClick() {
+  CurrentMainBackgroundCode = 0;
+  accept();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// "Manage Background": shows the main background (library icon 0, a bitmap of the full page
+// size in the project's Icon folder) and replaces its file with another of exactly the page
+// size. The main window refreshes the library and the pages when the posted message arrives.
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// Announces a replaced icon file to the main window (payload of WM_CHANGEBACKGROUND).
+struct TRefreshMsg {
+  QString dest;  // the file the user chose
+  QString src;   // the project's icon file that was replaced
+};
+
+class TManageBackgroundForm : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int PictureWidth = 360;
+  static constexpr int PictureHeight = 288;
+
+  explicit TManageBackgroundForm(QWidget* parent = nullptr);
+
+  // True when the last replacement attempt in this dialog copied a new file.
+  bool BackgroundChange() const { return FBackgroundChange; }
+
+  // "Change Background" from the picture's right-click menu.
+  void Menu_ChangeBackgroundClick();
+  // Copies the chosen bitmap over icon 0's file (never destructively) and posts
+  // WM_CHANGEBACKGROUND; false when nothing was copied.
+  bool ReplaceBackgroundFile(const QString& chosenFile);
+  // Makes icon 0 the main background and closes with OK.
+  void Btn_OKClick();
+
+  QLabel* Image_MainBackground0() const { return FPicture; }
+  QMenu* PopupMenu_Background() const { return FPopup; }
+  QAction* Menu_ChangeBackground() const { return FChangeBackground; }
+  QPushButton* Btn_OK() const { return FOK; }
+  QPushButton* Btn_Cancel() const { return FCancel; }
+
+ private:
+  void ShowPicture(const QImage& image);
+
+  bool FBackgroundChange = false;
+  QLabel* FPicture;
+  QMenu* FPopup;
+  QAction* FChangeBackground;
+  QPushButton* FOK;
+  QPushButton* FCancel;
+};

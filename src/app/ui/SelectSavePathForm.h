@@ -1,0 +1,29 @@
+#pragma once
+// Asks, at the end of Output Config, for the folder into which the device files are copied.
+#include <QDialog>
+
+class QPushButton;
+class TFolderEdit;
+
+class TSelectSavePathForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TSelectSavePathForm(QWidget* parent = nullptr);
+
+  // The confirmed folder, as shown; empty until OK succeeds.
+  QString Path() const { return FPath; }
+  void Btn_OKClick();
+
+  TFolderEdit* DE_SavePath() const { return FSavePath; }
+  QPushButton* Btn_OK() const { return FOK; }
+  QPushButton* Btn_Cancel() const { return FCancel; }
+
+ private:
+  QString FPath;
+  TFolderEdit* FSavePath;
+  QPushButton* FOK;
+  QPushButton* FCancel;
+};
+
+// Output Config's destination callback: the dialog shown modally; empty when cancelled.
+QString ChooseOutputDestination(QWidget* parent);

@@ -1,0 +1,105 @@
+// The background manager: replacing the main background's bitmap and applying it to the pages.
+#include "ShellFixture.h"
+
+#include "app/ui/LibraryPanel.h"
+#include "app/ui/ManageBackgroundForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// Backgrounds 0 and 1 of the page size; menu 1 shows the main background (group 0), menu 2
+// has its own (group 1). Both pages start with background 1.
+TProjectFixture TwoBackgrounds(int pageHeight) {
+  TProjectFixture f;
+  f.Icons = {{0, 1, 720, pageHeight, 1}, {1, 1, 720, pageHeight, 1}, {2, 3, 40, 40, 2}};
+  f.Menus = {{1, "Main", 0}, {2, "Setup", 1}};
+  f.UserMenus = {{1, "2"}};
+  f.Pages[1] = {{-1, 1, 0, 0, 1}, {1, 2, 100, 100, 2}};
+  f.Pages[2] = {{-1, 1, 0, 0, 1}};
+  return f;
+}
+
+}  // namespace
+
+class ManageBackground : public ShellTest {
+ protected:
+  void Make(const QString& video) {
+    MakeWorld(TwoBackgrounds(video == "PAL" ? 576 : 480), 0, video);
+    Open(project);
+    target = project + "Icon/000-Background.bmp";
+    original = ReadFileBytes(target);
+  }
+  // "Manage Background": the dialog replaces the bitmap with `chosen` (when given), then
+  // OK or Cancel.
+  void Run(const QString& chosen, bool ok) {
+    dialogAnswers.push_back([=, this](QDialog& dialog) {
+      auto& form = static_cast<TManageBackgroundForm&>(dialog);
+      EXPECT_EQ(form.windowTitle(), "Manage Background");
+      EXPECT_TRUE(form.Image_MainBackground0()->isEnabled());
+      if (!chosen.isEmpty()) {
+        ui->Files.push_back(chosen);
+        form.Menu_ChangeBackground()->trigger();
+        changed = form.BackgroundChange();
+      }
+      ProcessPostedMessages();  // the refresh arrives while the dialog is still open
+      if (ok) form.Btn_OKClick();
+      else form.Btn_Cancel()->click();
+      return form.result();
+    });
+    window->Menu_ManageBackground()->trigger();
+    ProcessPostedMessages();
+  }
+  QString target;
+  QByteArray original;
+  bool changed = false;
+};
+
+TEST_F(ManageBackground, OnlyABitmapOfThePageSizeIsAccepted) {
+  const struct {
+    const char* video;
+    int height;
+    bool accepted;
+  } cases[] = {{"PAL", 576, true}, {"PAL", 480, false}, {"NTSC", 480, true}, {"NTSC", 576, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.video) + " " + std::to_string(c.height));
+    TearDown();
+    SetUp();
+    Make(c.video);
+    const QString chosen = WriteBitmap(root + "new.bmp", 720, c.height, 0x00ff00);
+    Run(chosen, false);
+    EXPECT_EQ(changed, c.accepted);
+    EXPECT_EQ(ReadFileBytes(target), c.accepted ? ReadFileBytes(chosen) : original);
+    EXPECT_EQ(ui->Errors, c.accepted ? QStringList()
+                                     : QStringList({"The Size of  replace icon and original icon is different!"}));
+  }
+}
+
+TEST_F(ManageBackground, AReplacementShowsInTheLibraryAndStaysAfterCancel) {
+  Make("PAL");
+  Run(WriteBitmap(root + "new.bmp", 720, 576, 0x00ff00), false);
+  EXPECT_TRUE(changed);
+  const TLibraryPanel* panel = window->Panel_Left();
+  EXPECT_EQ(panel->LargeImageList()[0].toImage().pixelColor(26, 26), QColor(0, 255, 0));
+  EXPECT_EQ(IconManager.GetItemByCode(0)->Image().pixelColor(0, 0), QColor(0, 255, 0));
+  EXPECT_EQ(panel->Groups()[0]->count(), 3);  // each icon once
+}
+
+TEST_F(ManageBackground, ChoosingTheProjectsOwnFileCopiesNothingAndSaysNothing) {
+  Make("PAL");
+  Run(target, false);
+  EXPECT_FALSE(changed);
+  EXPECT_TRUE(ui->Errors.isEmpty());
+  EXPECT_EQ(ReadFileBytes(target), original);
+}
+
+TEST_F(ManageBackground, OkMakesIconZeroTheMainBackgroundOfGroupZeroPages) {
+  Make("PAL");
+  CurrentMainBackgroundCode = 1;
+  Run(QString(), true);
+  EXPECT_EQ(CurrentMainBackgroundCode, 0);
+  EXPECT_EQ(FindDesignPage(1)->ItemList.front()->Code(), 0);  // group 0
+  EXPECT_EQ(FindDesignPage(2)->ItemList.front()->Code(), 1);  // its own background stays
+}

@@ -1,0 +1,309 @@
+// The main window: presenting and closing a project, page management, the window's states,
+// the status bar, the library filter, the tool-window geometry and the window messages.
+#include "ShellFixture.h"
+
+#include "app/ui/LibraryPanel.h"
+#include "app/ui/StartPicture.h"
+#include "editor/ui/DesignFrame.h"
+#include "editor/ui/ObjectGridView.h"
+#include "model/WindowMessages.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// Menus 1, 11 and 12; only 11 is a user menu, offering icons 3 and 7.
+TProjectFixture ThreeMenus() {
+  TProjectFixture f;
+  f.Icons = {{0, 1, 720, 576, 1}};
+  for (int code = 1; code <= 8; ++code) f.Icons.push_back({code, 3, 40, 40, 2});
+  f.Menus = {{1, "Main", 0}, {11, "Setup"}, {12, "Call", 0}};
+  f.UserMenus = {{11, "3,7"}};
+  f.Pages[1] = {{-1, 0, 0, 0, 1}, {1, 1, 100, 100, 2}};
+  return f;
+}
+
+QStringList TabCaptions(const QTabWidget* pager) {
+  QStringList captions;
+  for (int i = 0; i < pager->count(); ++i) captions << pager->tabText(i);
+  return captions;
+}
+
+QStringList ItemCaptions(const QMenu* menu) {
+  QStringList captions;
+  for (const QAction* item : menu->actions()) captions << item->text();
+  return captions;
+}
+
+QList<int> VisibleCodes(const TLibraryPanel* panel) {
+  QList<int> codes;
+  for (const TMyNavBarItem* item : panel->VisibleItems()) codes << item->Code;
+  return codes;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, StartsWithTheStartPictureAndOnlyNewAndOpen) {
+  MakeWorld(ThreeMenus());
+  EXPECT_EQ(window->windowTitle(), "Pagewright 1.0(User Version)");
+  EXPECT_TRUE(window->StartPictureShown());
+  EXPECT_EQ(window->width(), 886);
+  EXPECT_EQ(window->height() - window->menuBar()->sizeHint().height(), 546);
+  EXPECT_TRUE(window->Menu_NewProject()->isVisible());
+  EXPECT_TRUE(window->Menu_OpenProject()->isVisible());
+  EXPECT_EQ(window->Menu_NewProject()->shortcut(), QKeySequence("Ctrl+N"));
+  EXPECT_EQ(window->Menu_OpenProject()->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(window->Menu_SaveProject()->shortcut(), QKeySequence("Ctrl+S"));
+  // Hidden, not merely disabled.
+  for (QAction* item : {window->Menu_EditProjectInfo(), window->Menu_SaveProject(), window->Menu_SaveAsProject(),
+                        window->Menu_CloseProject(), window->Menu_ManageBackground(), window->Menu_OpenIconFolder(),
+                        window->Menu_View()->menuAction(), window->Menu_Output()->menuAction()})
+    EXPECT_FALSE(item->isVisible()) << item->text().toStdString();
+  EXPECT_TRUE(window->Menu_ShowToolWindow()->isChecked());
+  EXPECT_FALSE(window->Menu_IconView()->isChecked());
+  EXPECT_TRUE(window->Panel_Left()->isHidden());
+}
+
+TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  QTabWidget* pager = window->DesignPager();
+  EXPECT_EQ(TabCaptions(pager), QStringList({"1_Main", "11_Setup", "12_Call"}));
+  EXPECT_EQ(ItemCaptions(window->PopMenu_SelectMenu()), QStringList({"1_Main", "11_Setup", "12_Call"}));
+  const int ids[] = {1, 11, 12};
+  for (int i = 0; i < 3; ++i) {
+    QWidget* tab = pager->widget(i);
+    EXPECT_EQ(tab->objectName(), QString("Page_%1").arg(ids[i]));
+    auto* scroll = tab->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->objectName(), QString("Scroll_Page_%1").arg(ids[i]));
+    auto* frame = qobject_cast<TDesignFrame*>(scroll->widget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->objectName(), QString("Design_Page_%1").arg(ids[i]));
+    EXPECT_EQ(frame->Page(), FindDesignPage(ids[i]));
+    EXPECT_EQ(window->FindDesignFrame(ids[i]), frame);
+  }
+  // The first tab is active and its page current.
+  EXPECT_EQ(pager->currentIndex(), 0);
+  EXPECT_EQ(CurrentDesignFrame, FindDesignPage(1));
+  EXPECT_EQ(CurrentMenuID, 1);
+  EXPECT_TRUE(window->PopMenu_SelectMenu()->actions()[0]->isChecked());
+  EXPECT_EQ(pager->tabPosition(), QTabWidget::South);
+  EXPECT_FALSE(pager->isMovable());
+}
+
+TEST_F(ShellTest, OnlyTheUserMenuPageIsEditableAndOnlyReadOnlyTabsShowTheImage) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  QTabWidget* pager = window->DesignPager();
+  const bool editable[] = {false, true, false};
+  for (int i = 0; i < 3; ++i) {
+    const int menuId = MenuList[static_cast<size_t>(i)]->MenuID;
+    EXPECT_EQ(pager->tabIcon(i).isNull(), editable[i]) << menuId;
+    EXPECT_EQ(window->PopMenu_SelectMenu()->actions()[i]->icon().isNull(), editable[i]) << menuId;
+    EXPECT_EQ(FindDesignPage(menuId)->Editable, editable[i]) << menuId;
+    EXPECT_EQ(MenuList[static_cast<size_t>(i)]->Editable, editable[i]) << menuId;
+    TDesignFrame* frame = window->FindDesignFrame(menuId);
+    EXPECT_EQ(frame->Grid_Object()->isEnabled(), editable[i]) << menuId;
+  }
+}
+
+TEST_F(ShellTest, ChoosingTheThirdPageListItemActivatesTheThirdPage) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  QList<QAction*> items = window->PopMenu_SelectMenu()->actions();
+  items[2]->trigger();
+  EXPECT_EQ(window->DesignPager()->currentIndex(), 2);
+  EXPECT_EQ(CurrentDesignFrame, FindDesignPage(12));
+  EXPECT_EQ(CurrentMenuID, 12);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(items[k]->isChecked(), k == 2) << k;
+  // A click on a tab moves the check mark too.
+  window->DesignPager()->setCurrentIndex(1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(items[k]->isChecked(), k == 1) << k;
+  EXPECT_EQ(CurrentMenuID, 11);
+}
+
+TEST_F(ShellTest, PresentingSetsTitleStatusBarControlsAndHeight) {
+  for (const QString video : {"PAL", "NTSC"}) {
+    SCOPED_TRACE(video.toStdString());
+    TearDown();
+    SetUp();
+    MakeWorld(ThreeMenus(), 0, video);
+    Open(project);
+    EXPECT_EQ(window->windowTitle(), "Lobby");
+    EXPECT_EQ(window->height(), video == "PAL" ? 694 : 598);
+    EXPECT_FALSE(window->StartPictureShown());
+    EXPECT_FALSE(window->Panel_Left()->isHidden());
+    for (QAction* item : {window->Menu_EditProjectInfo(), window->Menu_SaveProject(), window->Menu_SaveAsProject(),
+                          window->Menu_CloseProject(), window->Menu_ManageBackground(),
+                          window->Menu_OpenIconFolder(), window->Menu_View()->menuAction(),
+                          window->Menu_Output()->menuAction()})
+      EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
+    const QStringList expected = {"User Version", "AT", video, "5Inch", "1_English", "Monitor",
+                                  "Currently Project: Lobby", ""};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(window->StatusPanelText(i), expected[i]) << i;
+  }
+}
+
+TEST_F(ShellTest, OutdoorStationProjectShowsItsStatusText) {
+  TProjectFixture world = ThreeMenus();
+  MakeWorld(world, 1);
+  Open(project);
+  EXPECT_EQ(window->StatusPanelText(5), "Outdoor Staion");
+  EXPECT_EQ(window->StatusPanelText(3), "4Inch");
+}
+
+TEST_F(ShellTest, ClosingLeavesNothingOfTheProjectAndTheTitlePagewright) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
+  ProcessPostedMessages();
+  EXPECT_EQ(window->DesignPager()->count(), 0);
+  EXPECT_TRUE(window->PopMenu_SelectMenu()->actions().isEmpty());
+  EXPECT_TRUE(window->Panel_Left()->Items().empty());
+  EXPECT_TRUE(window->Panel_Left()->Groups().empty());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(window->StatusPanelText(i), "") << i;
+  EXPECT_EQ(window->windowTitle(), "Pagewright");
+  EXPECT_TRUE(window->StartPictureShown());
+  EXPECT_EQ(CurrentDesignFrame, nullptr);
+  EXPECT_TRUE(MenuList.empty());
+  EXPECT_EQ(IconManager.ItemCount(), 0);
+  EXPECT_EQ(window->width(), 892);
+  EXPECT_FALSE(window->Menu_CloseProject()->isVisible());
+  EXPECT_FALSE(window->Menu_View()->menuAction()->isVisible());
+}
+
+TEST_F(ShellTest, ToolWindowGeometryFollowsTheWorkArea) {
+  const struct {
+    int areaWidth;
+    bool checked;
+    int left;
+    int width;
+  } cases[] = {
+      {1280, true, 0, 1280},
+      {1920, true, 310, 1300},
+      {1920, false, 514, 892},
+  };
+  MakeWorld(ThreeMenus());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.areaWidth);
+    workArea = QRect(0, 0, c.areaWidth, 1000);
+    if (window->Menu_ShowToolWindow()->isChecked() != c.checked) window->Menu_ShowToolWindow()->setChecked(c.checked);
+    Open(project);
+    EXPECT_EQ(window->frameGeometry().x(), c.left);
+    EXPECT_EQ(window->frameGeometry().width(), c.width);
+    EXPECT_EQ(window->frameGeometry().y(), (1000 - 694) / 2);
+    for (int menuId : {1, 11, 12}) EXPECT_EQ(window->FindDesignFrame(menuId)->ToolWindowVisible(), c.checked);
+  }
+  // Choosing the item toggles it and applies at once.
+  window->Menu_ShowToolWindow()->trigger();
+  EXPECT_TRUE(window->Menu_ShowToolWindow()->isChecked());
+  EXPECT_EQ(window->frameGeometry().width(), 1300);
+}
+
+TEST_F(ShellTest, LibraryOffersOnlyTheIconsOfTheCurrentUserMenu) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty()) << "menu 1 has no user-menu entry";
+  window->DesignPager()->setCurrentIndex(1);  // menu 11: icons 3 and 7
+  EXPECT_EQ(VisibleCodes(window->Panel_Left()), QList<int>({3, 7}));
+  window->DesignPager()->setCurrentIndex(2);
+  EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty());
+}
+
+TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  PostToMainWindow(WM_CHANGEMENU, 12);
+  ProcessPostedMessages();
+  EXPECT_EQ(CurrentMenuID, 12);
+  PostToMainWindow(WM_CHANGEMENU, 99);  // unknown: ignored
+  ProcessPostedMessages();
+  EXPECT_EQ(CurrentMenuID, 12);
+
+  PostToMainWindow(WM_SHOWMAINPANEL, 1);
+  ProcessPostedMessages();
+  EXPECT_TRUE(window->StartPictureShown());
+  PostToMainWindow(WM_SHOWMAINPANEL, 2);  // other values are ignored
+  ProcessPostedMessages();
+  EXPECT_TRUE(window->StartPictureShown());
+  PostToMainWindow(WM_SHOWMAINPANEL, 0);
+  ProcessPostedMessages();
+  EXPECT_FALSE(window->StartPictureShown());
+
+  PostToMainWindow(WM_CHANGEDATA, 1);
+  ProcessPostedMessages();
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(window->StatusPanelText(7), "Not saved");
+  PostToMainWindow(WM_CHANGEDATA, 0);
+  ProcessPostedMessages();
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_EQ(window->StatusPanelText(7), "");
+}
+
+TEST_F(ShellTest, ShowIconTogglesOnlyWithAPageAndIsClearedByClosing) {
+  MakeWorld(ThreeMenus());
+  window->Menu_IconView()->trigger();
+  EXPECT_FALSE(ShowIconView);
+  EXPECT_FALSE(window->Menu_IconView()->isChecked());
+  Open(project);
+  window->Menu_IconView()->trigger();
+  EXPECT_TRUE(ShowIconView);
+  EXPECT_TRUE(window->Menu_IconView()->isChecked());
+  ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
+  EXPECT_FALSE(ShowIconView);
+  EXPECT_FALSE(window->Menu_IconView()->isChecked());
+}
+
+TEST_F(ShellTest, ArrowKeysReachThePageOnlyWhenThePageHasTheFocus) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QApplication::setActiveWindow(window.get());
+  window->DesignPager()->setCurrentIndex(1);  // menu 11, editable
+  TDesignPage* page = FindDesignPage(11);
+  TDesignFrame* frame = window->FindDesignFrame(11);
+  TPageItem* icon = frame->DropIconAt(3, QPoint(200, 200));
+  ASSERT_NE(icon, nullptr);
+  frame->setFocus();
+  ASSERT_TRUE(frame->hasFocus());
+  const int left = icon->Left;
+  QTest::keyClick(frame, Qt::Key_Right);
+  EXPECT_EQ(icon->Left, left + 4);
+  // With the object grid focused, the keys do not move icons.
+  window->Menu_ShowToolWindow()->setChecked(true);
+  window->ApplyToolWindowSetting();
+  QWidget* grid = frame->Grid_Object();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Right);
+  EXPECT_EQ(icon->Left, left + 4);
+  EXPECT_EQ(page->ItemList.size(), 1u);
+}
+
+TEST_F(ShellTest, LibraryPopupOpensOnlyOverAnEntry) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->DesignPager()->setCurrentIndex(1);
+  TLibraryPanel* panel = window->Panel_Left();
+  const TMyNavBarItem* item = panel->FindItemByCode(7);
+  ASSERT_NE(item->Link, nullptr);
+  QListWidget* group = item->Link->listWidget();
+  const QPoint over = group->visualItemRect(item->Link).center();
+  QTest::mousePress(group->viewport(), Qt::RightButton, {}, over);
+  EXPECT_EQ(panel->PressedLibraryLink(), item);
+  EXPECT_TRUE(window->PopupMenu_Library()->isVisible());
+  window->PopupMenu_Library()->close();
+  // Empty space below the last entry: nothing opens, the remembered entry stays.
+  QTest::mousePress(group->viewport(), Qt::RightButton, {}, QPoint(2, group->viewport()->height() - 1));
+  EXPECT_EQ(panel->PressedLibraryLink(), item);
+  EXPECT_FALSE(window->PopupMenu_Library()->isVisible());
+}
