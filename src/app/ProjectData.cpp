@@ -13,7 +13,10 @@ void LoadProjectData(const QString& folder) {
   ProjectPath = WithTrailingSeparator(folder);
   ReadProjectConfig(ProjectPath);
   ProjectName = LastFolderName(ProjectPath);
-  LoadLibraryConfig();
+  {
+    const TIconFolderSnapshot icons;  // one listing of the Icon folder for the whole library
+    LoadLibraryConfig();
+  }
   for (int i = 0; i < IconManager.ItemCount(); ++i) IconManager.GetItem(i)->LoadImage();
   UpdatePageGeometry();
 }

@@ -17,10 +17,31 @@ QString GetBaseFolder() {
   return AppPath + QStringLiteral("Base/") + sub + CurrentVideoStandard + QLatin1Char('/');
 }
 
-QString FindIconFileName(int code) {
-  const QDir dir(ProjectPath + QStringLiteral("Icon/"));
+namespace {
+
+const TIconFolderSnapshot* activeIconFolderSnapshot = nullptr;
+
+QStringList IconFolderNames(const QString& folder) {
+  const QDir dir(folder);
   if (!dir.exists()) return {};
-  const QStringList all = dir.entryList(QDir::Files, QDir::Name);
+  return dir.entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+TIconFolderSnapshot::TIconFolderSnapshot()
+    : Folder(ProjectPath + QStringLiteral("Icon/")), Names(IconFolderNames(Folder)),
+      FOuter(activeIconFolderSnapshot) {
+  activeIconFolderSnapshot = this;
+}
+
+TIconFolderSnapshot::~TIconFolderSnapshot() { activeIconFolderSnapshot = FOuter; }
+
+QString FindIconFileName(int code) {
+  const QString folder = ProjectPath + QStringLiteral("Icon/");
+  const QStringList all = activeIconFolderSnapshot && activeIconFolderSnapshot->Folder == folder
+                              ? activeIconFolderSnapshot->Names
+                              : IconFolderNames(folder);
   for (const QString& name : all) {
     if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) continue;
     if (name.size() < 4 || name[3] != QLatin1Char('-')) continue;

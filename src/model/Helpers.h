@@ -2,6 +2,7 @@
 // Small helpers shared across the system.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The base library folder for CurrentDeviceType and CurrentVideoStandard, such as
 // AppPath + "Base/OD/PAL/". An empty video standard becomes "PAL" for good.
@@ -11,6 +12,24 @@ QString GetBaseFolder();
 // Names are looked at in sorted order: three digits of the code, "-", a description, ".bmp"
 // (extension in any case); names whose first three characters are not digits are skipped.
 QString FindIconFileName(int code);
+
+// While an object of this class lives, FindIconFileName answers from one listing of
+// ProjectPath + "Icon/" taken when it was made, instead of reading the folder for every
+// code (a project load looks up every icon of the library). Nothing may change the Icon
+// folder meanwhile.
+class TIconFolderSnapshot {
+ public:
+  TIconFolderSnapshot();
+  ~TIconFolderSnapshot();
+  TIconFolderSnapshot(const TIconFolderSnapshot&) = delete;
+  TIconFolderSnapshot& operator=(const TIconFolderSnapshot&) = delete;
+
+  const QString Folder;
+  const QStringList Names;  // file names, sorted; empty when the folder does not exist
+
+ private:
+  const TIconFolderSnapshot* FOuter;
+};
 
 // True when every character is 0..9 (also for the empty text).
 bool IsDigits(const QString& text);
