@@ -631,3 +631,17 @@ TEST_F(DesignFrameTest, BitmapsShowInIconViewAndBackgroundsAlways) {
   image = Render(frame);
   EXPECT_EQ(image.pixelColor(103, 103), lamp);
 }
+
+TEST_F(DesignFrameTest, AFrameThatOutlivesItsPageShowsNothingMore) {
+  AddIcon(1, 20, 20);
+  auto page = MakePage();
+  Place(*page, 1, 0, 0);
+  TDesignFrame& frame = Show(*page, true);
+  page.reset();
+  EXPECT_EQ(frame.ImageCount(), 0);
+  EXPECT_EQ(frame.Grid_Object()->Model()->rowCount(), 0);
+  EXPECT_EQ(frame.OSDLayerTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(frame.DropIconAt(1, {10, 10}), nullptr);
+  frame.KeyUpMessage(Qt::Key_Delete);
+  Render(frame);
+}

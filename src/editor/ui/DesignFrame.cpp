@@ -82,6 +82,9 @@ void TDesignFrame::CreateToolWindow() {
   FToolWindow->setObjectName(QStringLiteral("Panel_ToolWindow"));
   FToolWindow->setFixedWidth(ToolWindowWidth);
   FToolWindow->setAutoFillBackground(true);
+  QFont font = FToolWindow->font();  // the compact face the tool window's fixed layout is made for
+  font.setPointSize(8);
+  FToolWindow->setFont(font);
 
   FObjectPager = new QTabWidget(FToolWindow);
   FObjectPager->setObjectName(QStringLiteral("ImageObjectPager"));
@@ -267,8 +270,10 @@ void TDesignFrame::RepaintItem(TPageItem* item) {
 }
 
 void TDesignFrame::PageDestroyed() {
+  // A frame outlived its page: it shows and does nothing more.
   RemoveAllImages();
   FPage = nullptr;
+  setEnabled(false);
 }
 
 TMyImage* TDesignFrame::ImageOf(const TPageItem* item) const { return FImageOf.value(item); }
@@ -285,16 +290,19 @@ TMyImage* TDesignFrame::ImageAt(QPoint pagePoint) const {
 
 TPageItem* TDesignFrame::DropIconAt(int code, QPoint pagePoint) {
   TPageItem* icon = nullptr;
+  if (!FPage) return icon;
   RunGuarded([&] { icon = FPage->DropLibraryIcon(code, pagePoint.x(), pagePoint.y()); });
   return icon;
 }
 
 void TDesignFrame::ViewIcon() { update(PageRect()); }
 
-void TDesignFrame::Clear() { FPage->Clear(); }
+void TDesignFrame::Clear() {
+  if (FPage) FPage->Clear();
+}
 
 void TDesignFrame::KeyUpMessage(int key) {
-  RunGuarded([&] { FPage->KeyUpMessage(key); });
+  if (FPage) RunGuarded([&] { FPage->KeyUpMessage(key); });
 }
 
 // --- Painting -----------------------------------------------------------------------------

@@ -33,6 +33,7 @@ TOSDLayerTree::TOSDLayerTree(TDesignPage* page, QWidget* parent) : QTreeWidget(p
   connect(page, &TDesignPage::itemNodesSelected, this, &TOSDLayerTree::SelectItemNodes);
   connect(page, &TDesignPage::iconLayerChanged, this, &TOSDLayerTree::MoveItemNode);
   connect(page, &TDesignPage::cleared, this, &QTreeWidget::clear);
+  connect(page, &QObject::destroyed, this, &QTreeWidget::clear);
   Rebuild();
 }
 

@@ -27,6 +27,10 @@ TObjectGridModel::TObjectGridModel(TDesignPage* page, QObject* parent)
   connect(store, &TObjectGridStore::moved, this, [this] { endMoveRows(); });
   connect(store, &TObjectGridStore::recordChanged, this,
           [this](int row) { emit dataChanged(index(row, 0), index(row, ColumnCount - 1)); });
+  connect(page, &QObject::destroyed, this, [this] {
+    beginResetModel();
+    endResetModel();
+  });
   // The row indicator marks the current record.
   connect(store, &TObjectGridStore::currentRowChanged, this, [this](int row) {
     const int previous = FIndicatorRow;
@@ -37,7 +41,7 @@ TObjectGridModel::TObjectGridModel(TDesignPage* page, QObject* parent)
 }
 
 int TObjectGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : FPage->Grid.RecordCount();
+  return parent.isValid() || !FPage ? 0 : FPage->Grid.RecordCount();
 }
 
 int TObjectGridModel::columnCount(const QModelIndex& parent) const {
@@ -67,12 +71,13 @@ QVariant TObjectGridModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
   }
-  if (role == Qt::DisplayRole) return section == FPage->Grid.CurrentRow() ? QStringLiteral("\u25B6") : QString();
+  if (role == Qt::DisplayRole && FPage)
+    return section == FPage->Grid.CurrentRow() ? QStringLiteral("\u25B6") : QString();
   return {};
 }
 
 Qt::ItemFlags TObjectGridModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::ItemIsDropEnabled;
+  if (!index.isValid() || !FPage) return Qt::ItemIsDropEnabled;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (FPage->Editable) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
   if (index.column() == ColumnTab) flags |= Qt::ItemIsEditable;
@@ -80,7 +85,7 @@ Qt::ItemFlags TObjectGridModel::flags(const QModelIndex& index) const {
 }
 
 bool TObjectGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !index.isValid() || index.column() != ColumnTab) return false;
+  if (role != Qt::EditRole || !index.isValid() || index.column() != ColumnTab || !FPage) return false;
   bool accepted = false;
   RunGuarded([&] { accepted = FPage->EditGridTab(index.row(), value.toString()); });
   return accepted;

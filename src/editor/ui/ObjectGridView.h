@@ -3,6 +3,7 @@
 // Left, Top (device units) and Tab. Only Tab is edited; a left click on a row selects that
 // row's icon; rows are dragged onto other rows to change the page order.
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QTableView>
 
 class TDesignPage;
@@ -27,7 +28,7 @@ class TObjectGridModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
  private:
-  TDesignPage* FPage;
+  QPointer<TDesignPage> FPage;  // empty once the page is gone
   int FIndicatorRow = -1;
 };
 
