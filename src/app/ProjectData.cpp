@@ -34,7 +34,7 @@ void ApplyUserMenuData() {
   for (const auto& menu : MenuList) {
     if (!FindUserMenu(menu->MenuID)) continue;
     menu->Editable = true;
-    if (TDesignPage* page = FindDesignPage(menu->MenuID)) page->Editable = true;
+    if (TDesignPage* page = FindDesignPage(menu->MenuID)) page->SetEditable(true);
   }
 }
 

@@ -78,15 +78,7 @@ void PlaceIconEntries(TDesignPage& page, const TPageFileContent& content, const 
     const int tabIndex = XmlInt(entry, "TabIndex", fileName);
     page.AddIconItem(tabIndex, code, layerId, left, top);  // unknown codes place nothing
   }
-  emit page.previewChanged();
-}
-
-void AddLayerRectangles(TDesignPage& page) {
-  for (const auto& layer : page.OSDItemList)
-    if (layer->OSDID > 0)
-      page.AddOSDImage(layer->OSDID, layer->Left, layer->Top, layer->Width, layer->Height,
-                       layer->Color, layer->Show);
-  emit page.layersChanged();
+  page.UpdatePreview();
 }
 
 // LoadOSDLayer with the file already read (content is null when there is no file).
@@ -94,7 +86,7 @@ void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QStrin
                 bool withRectangles) {
   page.LoadBaseOSDLayer();
   if (content) ApplyLayerEntries(page, *content, fileName);
-  if (withRectangles) AddLayerRectangles(page);
+  if (withRectangles) page.ApplyOSDLayers();  // rectangles and layer tree
 }
 
 // Removes every *.xml of the Menu folder that the save did not write. Throws TError naming

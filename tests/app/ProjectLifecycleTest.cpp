@@ -12,10 +12,12 @@
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
+#include "storage/PageFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -412,6 +414,49 @@ TEST_F(Lifecycle, ChangeMenuMessageActivatesThatPage) {
   ProcessPostedMessages();
   EXPECT_EQ(CurrentMenuID, 2);
   EXPECT_EQ(CurrentDesignFrame, FindDesignPage(2));
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled base library beside the programs: every device type and video standard
+// makes a project that opens, passes the placement check, saves and opens again unchanged.
+TEST(BundledLibrary, NewProjectSavesAndReopensUnchanged) {
+  const struct {
+    int screenSize;
+    const char* video;
+  } sets[] = {{5, "PAL"}, {7, "NTSC"}, {4, "PAL"}, {4, "NTSC"}};
+  for (const auto& set : sets) {
+    ResetToBundledLibrary();
+    QTemporaryDir dir;
+    TScriptedUserInterface ui;
+    THeadlessProjectView view;
+    TProjectLifecycle lifecycle(view);
+    THeadlessMessageReceiver receiver(lifecycle);
+    view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+      v.Folder = dir.path() + "/Project";
+      v.ScreenSize = set.screenSize;
+      v.VideoStandard = set.video;
+      v.SystemType = "AT";
+      return true;
+    });
+    const QString label = QString("%1 inch %2").arg(set.screenSize).arg(set.video);
+    ASSERT_TRUE(RunGuarded([&] { lifecycle.NewProject(); })) << label.toStdString();
+    ASSERT_TRUE(ProjectIsOpen()) << label.toStdString();
+    ASSERT_TRUE(RunGuarded([&] { lifecycle.SaveProject(); })) << ui.Errors.join("; ").toStdString();
+    std::vector<QByteArray> saved;
+    for (const auto& page : DesignPages) saved.push_back(PageFileBytes(*page));
+    EXPECT_TRUE(std::any_of(DesignPages.begin(), DesignPages.end(),
+                            [](const auto& page) { return !page->ItemList.empty(); }));
+    ASSERT_TRUE(RunGuarded([&] { lifecycle.OpenProjectFolder(ProjectPath); }));
+    ASSERT_EQ(DesignPages.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(PageFileBytes(*DesignPages[i]), saved[i]) << label.toStdString();
+    EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join("; ").toStdString();
+    CloseProjectData();
+    ProcessPostedMessages();
+  }
+  ResetToBundledLibrary();
 }
 
 }  // namespace
