@@ -6,6 +6,7 @@
 #include "model/SharedState.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -206,4 +207,15 @@ TEST_F(ProjectInfo, CancelChangesNothing) {
   EXPECT_EQ(form->result(), QDialog::Rejected);
   EXPECT_EQ(ProjectPath, "/work/Lobby/");
   EXPECT_EQ(CurrentLanguage, 3);
+}
+
+TEST_F(ProjectInfo, ShowingTheDialogInitialisesItOnce) {
+  auto form = std::make_unique<TProjectInfoForm>();
+  form->SetLanguageNameList(LanguageList);
+  form->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->CB_VideoStandard()->currentText(), "PAL");
+  EXPECT_EQ(form->CB_ScreenSize()->currentText(), "5 Inch");
+  EXPECT_EQ(form->CB_Language()->count(), 4);
+  form->close();
 }

@@ -2,13 +2,20 @@
 // the status bar, the library filter, the tool-window geometry and the window messages.
 #include "ShellFixture.h"
 
+#include "app/ui/FolderEdit.h"
 #include "app/ui/LibraryPanel.h"
+#include "app/ui/ProjectInfoForm.h"
+#include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
 #include "editor/ui/DesignFrame.h"
 #include "editor/ui/ObjectGridView.h"
 #include "model/WindowMessages.h"
+#include "output/OutputConfig.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -306,4 +313,70 @@ TEST_F(ShellTest, LibraryPopupOpensOnlyOverAnEntry) {
   QTest::mousePress(group->viewport(), Qt::RightButton, {}, QPoint(2, group->viewport()->height() - 1));
   EXPECT_EQ(panel->PressedLibraryLink(), item);
   EXPECT_FALSE(window->PopupMenu_Library()->isVisible());
+}
+
+TEST_F(ShellTest, OpenProjectUsesTheProjectFileChooser) {
+  MakeWorld(ThreeMenus());
+  ui->Files.push_back(project + "ProjectConfig.xml");
+  window->Menu_OpenProject()->trigger();
+  ProcessPostedMessages();
+  EXPECT_EQ(window->DesignPager()->count(), 3);
+  EXPECT_EQ(ProjectPath, project);
+  window->Menu_OpenProject()->trigger();  // cancelled: nothing changes
+  EXPECT_EQ(window->DesignPager()->count(), 3);
+}
+
+TEST_F(ShellTest, NewProjectThroughTheProjectInfoDialog) {
+  MakeWorld(ThreeMenus());
+  const QString folder = root + "Fresh";
+  dialogAnswers.push_back([&](QDialog& dialog) {
+    auto& form = static_cast<TProjectInfoForm&>(dialog);
+    form.FormActivate();
+    EXPECT_EQ(form.windowTitle(), "New Project Info");
+    EXPECT_EQ(form.CB_Language()->count(), 2);  // the language list was read on activation
+    ui->Folders.push_back(folder);
+    form.Edit_ProjectSavePath()->Browse();
+    form.CB_ScreenSize()->setCurrentText("7 Inch");
+    form.Btn_OKClick();
+    return form.result();
+  });
+  window->Menu_NewProject()->trigger();
+  ProcessPostedMessages();
+  EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+  EXPECT_EQ(ProjectPath, folder + "/");
+  EXPECT_EQ(window->windowTitle(), "Fresh");
+  EXPECT_EQ(window->DesignPager()->count(), 3);
+  EXPECT_EQ(window->StatusPanelText(3), "7Inch");
+}
+
+TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  const QString destination = root + "Card";
+  QDir().mkpath(destination);
+  dialogAnswers.push_back([&](QDialog& dialog) {
+    auto& form = static_cast<TSelectSavePathForm&>(dialog);
+    EXPECT_EQ(form.DE_SavePath()->text(), project);
+    ui->Folders.push_back(destination);
+    form.DE_SavePath()->Browse();
+    form.Btn_OKClick();
+    return form.result();
+  });
+  window->Menu_OutputConfig()->trigger();
+  EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+  EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!"}));
+  for (const QString& file : OutputDeviceFiles)
+    EXPECT_TRUE(QFileInfo::exists(OutputDestination(destination, OutputFolderName()) + file)) << file.toStdString();
+}
+
+TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  PostToMainWindow(WM_CHANGEDATA, 1);
+  ProcessPostedMessages();
+  const QByteArray pageFile = ReadFileBytes(project + "Menu/1_Main.xml");
+  ui->Answers.push_back(false);
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ui->Questions, QStringList({"The Project data has changed,Do you want save?"}));
+  EXPECT_EQ(ReadFileBytes(project + "Menu/1_Main.xml"), pageFile);
 }

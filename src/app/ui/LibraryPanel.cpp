@@ -11,13 +11,47 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int ItemRole = Qt::UserRole;  // position of the entry in the panel's item list
-constexpr int LinkWidth = 128;
 constexpr int LinkHeight = 88;
+
+// A link as a navigation bar draws it: the large image centred, the caption below it on up
+// to two centred lines ("@@@", the descriptions' line-break marker, shows as a blank).
+class TLibraryLinkDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width() > 0 ? option.rect.width() : 120, LinkHeight};
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect cell = option.rect.adjusted(3, 2, -3, -2);
+    if (option.state & QStyle::State_Selected) {
+      painter->setPen(option.palette.color(QPalette::Highlight));
+      painter->setBrush(option.palette.color(QPalette::Highlight).lighter(170));
+      painter->drawRoundedRect(cell, 4, 4);
+    } else if (option.state & QStyle::State_MouseOver) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(option.palette.color(QPalette::Highlight).lighter(190));
+      painter->drawRoundedRect(cell, 4, 4);
+    }
+    const int size = TLibraryPanel::ThumbnailSize;
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    icon.paint(painter, QRect(cell.center().x() - size / 2, cell.top() + 3, size, size));
+    const QString caption = index.data(Qt::DisplayRole).toString().replace(QStringLiteral("@@@"), QStringLiteral(" "));
+    const QRect textRect(cell.left() + 2, cell.top() + size + 5, cell.width() - 4, cell.bottom() - cell.top() - size - 5);
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
+    painter->restore();
+  }
+};
 
 QPixmap Thumbnail(const QImage& image) {
   QPixmap thumbnail(TLibraryPanel::ThumbnailSize, TLibraryPanel::ThumbnailSize);
@@ -122,7 +156,6 @@ void TLibraryPanel::LoadLibraryPanel() {
       auto* link = new QListWidgetItem(QIcon(FLargeImageList.at(item.ImageIndex)), item.Caption, group);
       link->setToolTip(item.Hint);
       link->setData(ItemRole, static_cast<int>(i));
-      link->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
       item.Link = link;
       break;  // an icon whose group does not exist gets no link
     }
@@ -212,15 +245,13 @@ void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
 TLibraryGroupView::TLibraryGroupView(TLibraryPanel* panel, int groupId, const QString& caption)
     : QListWidget(nullptr), FPanel(panel), FLibraryGroupID(groupId), FCaption(caption) {
   setObjectName(QStringLiteral("LibraryGroup_%1").arg(groupId));
-  setViewMode(QListView::IconMode);
-  setFlow(QListView::TopToBottom);
-  setWrapping(false);
+  setViewMode(QListView::ListMode);
   setMovement(QListView::Static);
   setResizeMode(QListView::Adjust);
   setIconSize(QSize(TLibraryPanel::ThumbnailSize, TLibraryPanel::ThumbnailSize));
-  setGridSize(QSize(LinkWidth, LinkHeight));
-  setWordWrap(true);
   setUniformItemSizes(true);
+  setMouseTracking(true);
+  setItemDelegate(new TLibraryLinkDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);
@@ -235,7 +266,7 @@ void TLibraryGroupView::FitHeight() {
   int visible = 0;
   for (int row = 0; row < count(); ++row)
     if (!item(row)->isHidden()) ++visible;
-  setFixedHeight(visible * LinkHeight + (visible > 0 ? 4 : 0));
+  setFixedHeight(visible * LinkHeight + (visible > 0 ? 2 : 0));
 }
 
 void TLibraryGroupView::mousePressEvent(QMouseEvent* event) {

@@ -9,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +57,16 @@ TProjectInfoForm::TProjectInfoForm(QWidget* parent)
   layout->addSpacing(8);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // fixed single border
+
+  // Tab order as laid out, from the folder down to the buttons.
+  QWidget::setTabOrder(FSavePath->Edit(), FSavePath->BrowseButton());
+  QWidget::setTabOrder(FSavePath->BrowseButton(), FVideoStandard);
+  QWidget::setTabOrder(FVideoStandard, FScreenSize);
+  QWidget::setTabOrder(FScreenSize, FSystemType);
+  QWidget::setTabOrder(FSystemType, FLanguage);
+  QWidget::setTabOrder(FLanguage, FOK);
+  QWidget::setTabOrder(FOK, FCancel);
+  FSavePath->BrowseButton()->setFocus();
 
   // OK validates itself; the box must not accept on its own.
   connect(FOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });

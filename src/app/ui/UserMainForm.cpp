@@ -305,7 +305,9 @@ void TUserMainForm::HideProjectControls() {
 void TUserMainForm::ShowStartPicture() { SetPanelShowVisible(true); }
 
 void TUserMainForm::SetPanelShowVisible(bool visible) {
+  // The start picture covers the whole client area, status bar included.
   FClient->setCurrentWidget(visible ? static_cast<QWidget*>(FPanelShow) : FDesignArea);
+  statusBar()->setVisible(!visible);
 }
 
 bool TUserMainForm::StartPictureShown() const { return FClient->currentWidget() == FPanelShow; }
@@ -667,7 +669,10 @@ bool TUserMainForm::event(QEvent* event) {
     });
     return true;
   }
-  if (event->type() == QEvent::WindowActivate) RunGuarded([this] { FLifecycle.FirstActivation(); });
+  // The first activation reads the language list; a window that is shown where nothing
+  // activates windows (no window manager) reads it when first shown.
+  if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    RunGuarded([this] { FLifecycle.FirstActivation(); });
   return QMainWindow::event(event);
 }
 
