@@ -10,9 +10,9 @@
 TOwnedList<TDesignPage> DesignPages;
 
 TDesignPage* FindDesignPage(int menuId) {
-  const QString name = TDesignPage::PageName(menuId);
+  // The page named "Design_Page_" + MenuID: its MenuID identifies it as well.
   for (const auto& page : DesignPages)
-    if (page->Name() == name) return page.get();
+    if (page->MenuID == menuId) return page.get();
   return nullptr;
 }
 
@@ -198,6 +198,7 @@ void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
 
 QPoint TDesignPage::AlignmentSelected() {
   QPoint last;
+  bool moved = false;
   for (TPageItem* item : SelectItemList) {
     if (item->IsBackground()) return last;
     int x = SnapToGrid(item->Left);
@@ -209,9 +210,12 @@ QPoint TDesignPage::AlignmentSelected() {
     if (x != item->Left || y != item->Top) {
       item->SetBounds(x, y, item->Width, item->Height);
       emit itemChanged(item);
+      moved = true;
     }
     last = {x, y};
   }
+  // A snap that moved an icon is unsaved work, like any other move.
+  if (moved) PostProjectChanged();
   ShowObjectProperty();
   UpdateGridPosition();
   UpdatePreview();
@@ -306,15 +310,19 @@ void TDesignPage::AlignSelectedEdges(int direction) {
     default:
       return;
   }
+  bool moved = false;
   for (TPageItem* item : SelectItemList) {
+    const QPoint before(item->Left, item->Top);
     switch (direction) {
       case Qt::Key_Left: item->Left = reference; break;
       case Qt::Key_Right: item->Left = reference - item->Width; break;
       case Qt::Key_Up: item->Top = reference; break;
       case Qt::Key_Down: item->Top = reference - item->Height; break;
     }
+    moved = moved || before != QPoint(item->Left, item->Top);
     emit itemChanged(item);
   }
+  if (moved) PostProjectChanged();
   ShowObjectProperty();
   UpdateGridPosition();
   UpdatePreview();
@@ -352,6 +360,7 @@ TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
       icon->CanEdit = true;
       SelectImageItem(icon, false);
       UpdatePreview();
+      PostProjectChanged();  // a placed icon is unsaved work
     }
   }
   LibraryDragging = false;
@@ -385,8 +394,10 @@ bool TDesignPage::HasLayerNode(const TPageItem* item) {
 
 bool TDesignPage::MoveIconToLayer(TPageItem* icon, int osdId) {
   if (!Editable || !Owns(icon) || osdId <= 0 || !FindOSDItem(osdId)) return false;
+  const bool changed = icon->LayerID != osdId;
   icon->LayerID = osdId;
   emit iconLayerChanged(icon);
+  if (changed) PostProjectChanged();
   return true;
 }
 

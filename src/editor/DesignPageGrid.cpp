@@ -131,6 +131,7 @@ bool TDesignPage::DropGridRow(int dragRow, int targetRow) {
   UpdateObjectGrid();
   Grid.SetCurrentRow(Grid.RowOf(dragged));
   UpdatePreview();
+  PostToMainWindow(WM_CHANGEDATA, 1);  // the page order is what the page file keeps
   return true;
 }
 
@@ -188,7 +189,10 @@ bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
       moved = true;
     }
   }
-  if (moved) emit itemChanged(icon);
+  if (moved) {
+    emit itemChanged(icon);
+    PostToMainWindow(WM_CHANGEDATA, 1);  // a typed position is unsaved work too
+  }
   UpdateGridPosition();
   UpdatePreview();
   return moved;

@@ -80,7 +80,7 @@ TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{page->ItemList.front().get()});
   EXPECT_NE(frame.ImageOf(icon), nullptr);
   EXPECT_FALSE(ProjectChanged);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 
   // A drop on the tool window side or without an icon code places nothing.
   EXPECT_EQ(frame.DropIconAt(99, {10, 10}), nullptr);
@@ -112,7 +112,7 @@ TEST_F(DesignFrameTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {
   EXPECT_EQ(page->Grid.Record(0).Left, 30);
   EXPECT_EQ(page->Grid.Record(1).Top, 28);
   EXPECT_FALSE(page->MDown);
-  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // one per move
+  EXPECT_EQ(TakeMessages(), (Messages{ChangeData(), ChangeData()}));  // the move, then the snap
 }
 
 TEST_F(DesignFrameTest, AClickSnapsEvenAnIconThatCannotMove) {
@@ -127,7 +127,7 @@ TEST_F(DesignFrameTest, AClickSnapsEvenAnIconThatCannotMove) {
   EXPECT_EQ(icon->Left, 4);
   EXPECT_TRUE(icon->Selected);
   EXPECT_TRUE(frame.hasFocus() || frame.window()->focusWidget() == &frame);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
 
 TEST_F(DesignFrameTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys) {
@@ -262,7 +262,7 @@ TEST_F(DesignFrameTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
   frame.Menu_TopAlignment()->trigger();
   EXPECT_EQ(low->Top, 100);
   EXPECT_EQ(high->Top, 100);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages(2, ChangeData()));  // each alignment moved an icon
 
   QContextMenuEvent menu(QContextMenuEvent::Mouse, {110, 105}, frame.mapToGlobal(QPoint(110, 105)));
   QApplication::sendEvent(&frame, &menu);
@@ -402,7 +402,7 @@ TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
   inspector->item(TDesignPage::PropertyRowLeft, 1)->setText("169");
   EXPECT_EQ(icon->Left, 676);
   EXPECT_EQ(page->Grid.Record(0).Left, 169);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages(2, ChangeData()));  // one per accepted position
 }
 
 // --- Layer tree ------------------------------------------------------------------------------
@@ -470,7 +470,7 @@ TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   EXPECT_EQ(tree->FindItemNode(icon)->parent(), tree->topLevelItem(3));
   EXPECT_EQ(tree->topLevelItem(1)->childCount(), 0);
   EXPECT_FALSE(ProjectChanged);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 
   // The same through a drop event of the tree: layer 5 this time.
   QMimeData mime;

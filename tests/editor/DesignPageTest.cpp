@@ -26,7 +26,7 @@ TEST_F(DesignPageTest, DropPositionSnapsDownAndKeepsTheIconInsideRightAndBottom)
         << c.cursor.x() << "," << c.cursor.y();
 }
 
-TEST_F(DesignPageTest, DroppedIconHasTab15IsMovableSelectedAndChangesNothing) {
+TEST_F(DesignPageTest, DroppedIconHasTab15IsMovableSelectedAndMarksTheProjectChanged) {
   AddIcon(3, 40, 40);
   auto page = MakePage();
   TPageItem* other = Place(*page, 3, 0, 0);
@@ -45,7 +45,7 @@ TEST_F(DesignPageTest, DroppedIconHasTab15IsMovableSelectedAndChangesNothing) {
   EXPECT_EQ(page->ItemList.back().get(), icon);
   EXPECT_FALSE(LibraryDragging);
   EXPECT_FALSE(ProjectChanged);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
 
 TEST_F(DesignPageTest, DropFindsTheIconByItsCodeNotByItsPlaceInTheLibrary) {
@@ -165,7 +165,7 @@ TEST_F(DesignPageTest, ReleaseSnapsAndClampsEverySelectedIcon) {
     const TObjectGridRecord& row = page->Grid.Record(0);
     EXPECT_EQ(QPoint(row.Left, row.Top), c.to / 4);
   }
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages(4, ChangeData()));  // one per icon that the snap moved
 }
 
 TEST_F(DesignPageTest, AnIconLargerThanThePageEndsAtTheOrigin) {
@@ -311,7 +311,7 @@ TEST_F(DesignPageTest, EdgeAlignmentLinesUpTheSelection) {
     EXPECT_EQ(second->Bounds().topLeft(), c.second) << c.direction;
     EXPECT_EQ(QPoint(page->Grid.Record(1).Left, page->Grid.Record(1).Top), c.second / 4);
   }
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages(4, ChangeData()));  // one per alignment that moved icons
 }
 
 // --- Object grid -----------------------------------------------------------------------------
@@ -425,7 +425,7 @@ TEST_F(DesignPageTest, DraggingARowOntoAnotherMovesItsIconBeforeIt) {
   EXPECT_EQ(page->Grid.Record(0).Code, 2);
   EXPECT_EQ(page->Grid.Record(0).Tab, 8);  // tab numbers stay with their icons
   EXPECT_EQ(page->Grid.CurrentRow(), 0);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 
   auto readOnly = MakePage(false);
   Place(*readOnly, 1, 0, 0);
@@ -472,7 +472,7 @@ TEST_F(DesignPageTest, TypedPositionsMustKeepTheIconStrictlyInside) {
     EXPECT_EQ(icon->Bounds().topLeft(), c.to) << c.text.toStdString();
     EXPECT_EQ(QPoint(page->Grid.Record(0).Left, page->Grid.Record(0).Top), c.to / 4);
   }
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages(2, ChangeData()));  // one per accepted position
 }
 
 TEST_F(DesignPageTest, TypedPositionGoesToTheFirstSelectedIconOfAnEditablePage) {
@@ -569,7 +569,7 @@ TEST_F(DesignPageTest, AnIconMovesToAnotherLayerOfAnEditablePageOnly) {
   page->Editable = false;
   EXPECT_FALSE(page->MoveIconToLayer(icon, 4));
   EXPECT_FALSE(ProjectChanged);
-  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
 
 TEST_F(DesignPageTest, ImageRuleMatchesCodesWrittenWithoutLeadingZeros) {
