@@ -2,6 +2,7 @@
 
 #include "app/ProjectData.h"
 #include "editor/PlacementValidation.h"
+#include "ih/IHData.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -177,6 +178,9 @@ void TProjectLifecycle::SaveProjectAs() {
   try {
     uncopied = CopyProjectFoldersOrReport(before.Folder(), ProjectPath);
     CopyConfigTemplatesOrReport(ProjectPath);
+    // The IH commands travel with the project: the copy gets the records as they are,
+    // not the library's template.
+    if (CurrentDeviceType == DeviceMonitor) SaveIHInterface(ProjectPath);
     WriteProjectConfig(ProjectPath);
     WritePageFiles(ProjectPath);
   } catch (...) {

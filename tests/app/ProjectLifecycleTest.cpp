@@ -237,6 +237,16 @@ TEST_F(Lifecycle, SaveAsIntoTheProjectsOwnFolderIsRefused) {
 
 TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
   Open(lobby);
+  // IH commands edited in this project (the IH editor writes them at once).
+  auto record = std::make_unique<TIHInterfaceItem>();
+  record->IconCode = 2;
+  auto command = std::make_unique<TIHCmd>();
+  command->CmdName = "Cmd_Open";
+  command->Cmd = "HALL-ON";
+  record->CmdList.push_back(std::move(command));
+  IHInterfaceList.push_back(std::move(record));
+  CurrentIHHeadData = "#";
+  SaveIHInterface(lobby);
   const TFolderContent before = FolderContent(lobby);
   MoveIcon(1, 1, 104, 100);
   const QString copy = root + "Copy/";
@@ -256,7 +266,10 @@ TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
   EXPECT_TRUE(ReadFileBytes(copy + "ProjectConfig.xml").contains("CurrLanguage=\"2\""));
   EXPECT_TRUE(ReadFileBytes(copy + "ProjectConfig.xml").contains("CurrScreenSize=\"5\""));
   EXPECT_TRUE(ReadFileBytes(copy + "Menu/1_Main.xml").contains("Left=\"104\""));
-  EXPECT_TRUE(QFile::exists(copy + "IHInterface.xml"));
+  EXPECT_EQ(ReadFileBytes(copy + "IHInterface.xml"), ReadFileBytes(lobby + "IHInterface.xml"));
+  ASSERT_EQ(IHInterfaceList.size(), 1u);  // reopened from the copy with the edited commands
+  EXPECT_EQ(IHInterfaceList[0]->CmdList[0]->Cmd, "HALL-ON");
+  EXPECT_EQ(CurrentIHHeadData, QByteArray("#"));
   EXPECT_TRUE(QFile::exists(copy + "Icon/002s-SubMenu.bmp"));
   EXPECT_EQ(FindDesignPage(1)->ItemList[1]->Left, 104);
   EXPECT_FALSE(ProjectChanged);
