@@ -1,5 +1,7 @@
 #include "Writers.h"
 
+#include "model/Colors.h"
+
 #include <QFile>
 #include <stdexcept>
 
@@ -102,16 +104,4 @@ QByteArray SerialiseXml(const XmlElement& root) {
 
 void WriteXml(const QString& path, const XmlElement& root) { writeFile(path, SerialiseXml(root)); }
 
-QString ColorText(quint32 color) {
-  static const std::pair<const char*, quint32> names[] = {
-      {"clBlack", 0x00000000},  {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
-      {"clOlive", 0x00008080},  {"clNavy", 0x00800000},   {"clPurple", 0x00800080},
-      {"clTeal", 0x00808000},   {"clGray", 0x00808080},   {"clSilver", 0x00C0C0C0},
-      {"clRed", 0x000000FF},    {"clLime", 0x0000FF00},   {"clYellow", 0x0000FFFF},
-      {"clBlue", 0x00FF0000},   {"clFuchsia", 0x00FF00FF}, {"clAqua", 0x00FFFF00},
-      {"clWhite", 0x00FFFFFF},  {"clMoneyGreen", 0x00C0DCC0}, {"clSkyBlue", 0x00F0CAA6},
-      {"clCream", 0x00F0FBFF},  {"clMedGray", 0x00A4A0A0}};
-  for (const auto& [name, value] : names)
-    if (value == color) return QString::fromLatin1(name);
-  return QStringLiteral("$%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
-}
+QString ColorText(quint32 color) { return ColorToText(static_cast<TColor>(color)); }
