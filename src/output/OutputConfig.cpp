@@ -63,6 +63,13 @@ bool CopyOutputFiles(const QString& source, const QString& destination, QString*
   for (const QString& name : OutputDeviceFiles)
     if (!QFileInfo::exists(source + name))
       return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
+  // A folder in a device file's place would stop the renames half-way and leave a mixed set.
+  for (const QString& name : OutputDeviceFiles) {
+    const QFileInfo target(destination + name);
+    if (target.isDir() && !target.isSymLink())
+      return fail(QStringLiteral("%1 is a folder and cannot be replaced, so the device files were not copied.")
+                      .arg(Native(destination + name)));
+  }
 
   try {
     std::vector<std::unique_ptr<TPendingFile>> copies;  // removed again unless committed

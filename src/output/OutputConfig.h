@@ -35,7 +35,8 @@ QString OutputDestination(const QString& chosenFolder, const QString& folderName
 // Copies OSD.DAT, UII.BIN and UKZ.BIN from source to destination (both end with "/").
 // The new files are copied under temporary names first and renamed over the old ones only
 // when all three are there, so the destination never holds a mixed or incomplete set.
-// Returns false with a message naming the file when one is missing or cannot be copied.
+// Returns false with a message naming the file when one is missing or cannot be copied, or
+// when a folder stands in a device file's place in the destination (nothing is replaced then).
 bool CopyOutputFiles(const QString& source, const QString& destination, QString* error = nullptr);
 
 // The command. Runs the OSD image generator, writes UKZ.BIN, removes the by-products, asks

@@ -186,6 +186,20 @@ TEST_F(OutputConfigTest, DestinationThatCannotBeCreatedIsReported) {
   EXPECT_TRUE(QFile::exists(OutputFolder() + "OSD.DAT"));
 }
 
+// A destination that cannot take the new files keeps its old set whole: nothing is replaced.
+TEST_F(OutputConfigTest, DestinationThatCannotTakeTheFilesKeepsItsOldSet) {
+  const QString destination = FDir.path() + "/Copy/DTP70100/";
+  WriteOldSet(destination);
+  QFile::remove(destination + "UII.BIN");
+  WriteTextFile(destination + "UII.BIN/inside", "a folder in the file's place");
+  EXPECT_FALSE(Run(FDir.path() + "/Copy"));
+  ExpectFailureReported("UII.BIN");
+  for (const QString name : {"OSD.DAT", "UKZ.BIN"})
+    EXPECT_EQ(ReadFileBytes(destination + name), "old " + name.toUtf8()) << name.toStdString();
+  EXPECT_EQ(QDir(destination).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{"OSD.DAT", "UII.BIN", "UKZ.BIN"}));
+}
+
 TEST_F(OutputConfigTest, OutputFolderThatCannotBeCreatedIsReported) {
   ProjectPath = WriteTextFile(FDir.path() + "/file", "x") + "/";
   EXPECT_FALSE(Run(FDir.path()));
