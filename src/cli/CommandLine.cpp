@@ -81,7 +81,8 @@ TParsedArguments Parse(const QStringList& arguments, const QStringList& allowed)
     }
     const QString name = argument.mid(2);
     if (!allowed.contains(name)) throw TUsageError{QStringLiteral("unknown option %1").arg(argument)};
-    if (i + 1 >= arguments.size()) throw TUsageError{QStringLiteral("%1 needs a value").arg(argument)};
+    if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
+      throw TUsageError{QStringLiteral("%1 needs a value").arg(argument)};
     parsed.Options[name] = arguments[++i];
   }
   return parsed;
@@ -97,6 +98,7 @@ QString Required(const TParsedArguments& parsed, const QString& name, const QStr
 
 QString ProjectFolderArgument(const TParsedArguments& parsed) {
   if (parsed.Positional.size() != 1) throw TUsageError{QStringLiteral("give exactly one project folder")};
+  if (parsed.Positional.first().isEmpty()) throw TUsageError{QStringLiteral("the project folder is empty")};
   return WithTrailingSeparator(QFileInfo(parsed.Positional.first()).absoluteFilePath());
 }
 
@@ -217,13 +219,14 @@ int InfoCommand(const QStringList& arguments) {
 
 int RunCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty()) {
-    Err() << Usage;
+    Err() << Usage << Qt::flush;
     return 2;
   }
   const QString command = arguments.first();
-  if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
-      command == QLatin1String("help")) {
-    Out() << Usage;
+  // --help anywhere, also after a command, asks for the usage.
+  if (command == QLatin1String("help") || arguments.contains(QLatin1String("--help")) ||
+      arguments.contains(QLatin1String("-h"))) {
+    Out() << Usage << Qt::flush;
     return 0;
   }
   TCliUserInterface ui;
@@ -235,7 +238,7 @@ int RunCommandLine(const QStringList& arguments) {
     if (command == QLatin1String("info")) return InfoCommand(rest);
     throw TUsageError{QStringLiteral("unknown command %1").arg(command)};
   } catch (const TUsageError& error) {
-    Err() << "pagewright-cli: " << error.Text << "\n\n" << Usage;
+    Err() << "pagewright-cli: " << error.Text << "\n\n" << Usage << Qt::flush;
     return 2;
   }
 }

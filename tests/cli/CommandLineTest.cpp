@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,11 +45,23 @@ TEST_F(CommandLine, UsageErrorsExitTwo) {
        root + "p"},  // a monitor has no 4-inch screen
       {"new", "--device", "tv", "--video", "PAL", "--size", "7", "--system", "DT", "--language", "1", root + "p"},
       {"output", root + "p", "--copy-to"},
+      {"output", root + "p", "--copy-to", ""},
       {"check"},
+      {"info", ""},
       {"info", "a", "b"},
   };
-  for (const QStringList& arguments : cases) EXPECT_EQ(Run(arguments), 2) << arguments.join(' ').toStdString();
-  EXPECT_EQ(Run({"--help"}), 0);
+  for (const QStringList& arguments : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(arguments), 2) << arguments.join(' ').toStdString();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Usage:"), std::string::npos) << arguments.join(' ').toStdString() << ": " << err;
+  }
+  for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"output", "--help"}}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(arguments), 0) << arguments.join(' ').toStdString();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("pagewright-cli output FOLDER [--copy-to DEST]"),
+              std::string::npos);
+  }
   EXPECT_FALSE(QFileInfo::exists(root + "p"));
 }
 
@@ -78,7 +91,22 @@ TEST_F(CommandLine, NewThenOutputWritesTheSameFilesAsTheProgram) {
   }
   EXPECT_EQ(ReadFileBytes(project + "DTP70100/UKZ.BIN"), cliUkz);
   EXPECT_EQ(Run({"check", project}), 0);
+
+  testing::internal::CaptureStdout();
   EXPECT_EQ(Run({"info", project}), 0);
+  const QString info = QString::fromStdString(testing::internal::GetCapturedStdout());
+  for (const char* line : {"System type:     DT", "Video standard:  PAL", "Screen size:     7 inch", "Language:        1 "})
+    EXPECT_TRUE(info.contains(line)) << line << "\n" << info.toStdString();
+  // Every menu with its icon count and whether its page is editable.
+  const QRegularExpression menuLine(R"(^  (\d+)_\S+ +(\d+) icons  (editable|read-only)(  IH)?$)",
+                                    QRegularExpression::MultilineOption);
+  QStringList kinds;
+  for (auto match = menuLine.globalMatch(info); match.hasNext();) {
+    const QRegularExpressionMatch menu = match.next();
+    if (menu.captured(1) == "1") EXPECT_GT(menu.captured(2).toInt(), 0) << "the main page holds icons";
+    kinds << menu.captured(3);
+  }
+  EXPECT_TRUE(kinds.contains("editable") && kinds.contains("read-only")) << info.toStdString();
 }
 
 TEST_F(CommandLine, CheckReportsAPlacementErrorWithExitOne) {
