@@ -39,14 +39,14 @@ std::unique_ptr<TPendingFile> CopyToPending(const QString& source, const QString
 
 QString OutputFolderName() {
   if (CurrentSystemType != QLatin1String("AT") && CurrentSystemType != QLatin1String("DT"))
-    throw TError(QStringLiteral("The project's system type \"%1\" is neither AT nor DT.").arg(CurrentSystemType));
+    throw TError(QStringLiteral("The project's system type \"%1\" (ProjectConfig.xml) is neither AT nor DT.").arg(CurrentSystemType));
   if (CurrentVideoStandard != QLatin1String("NTSC") && CurrentVideoStandard != QLatin1String("PAL"))
-    throw TError(QStringLiteral("The project's video standard \"%1\" is neither NTSC nor PAL.")
+    throw TError(QStringLiteral("The project's video standard \"%1\" (ProjectConfig.xml) is neither NTSC nor PAL.")
                      .arg(CurrentVideoStandard));
   if (CurrentScreenSize != 4 && CurrentScreenSize != 5 && CurrentScreenSize != 7)
-    throw TError(QStringLiteral("The project's screen size %1 is not 4, 5 or 7 inch.").arg(CurrentScreenSize));
+    throw TError(QStringLiteral("The project's screen size %1 (ProjectConfig.xml) is not 4, 5 or 7 inch.").arg(CurrentScreenSize));
   if (CurrentLanguage < 1 || CurrentLanguage > 99)
-    throw TError(QStringLiteral("The project's language number %1 is not between 1 and 99.").arg(CurrentLanguage));
+    throw TError(QStringLiteral("The project's language number %1 (ProjectConfig.xml) is not between 1 and 99.").arg(CurrentLanguage));
   return CurrentSystemType + CurrentVideoStandard.left(1) + QString::number(CurrentScreenSize) +
          ZeroPad(CurrentLanguage, 2) + QStringLiteral("00");
 }

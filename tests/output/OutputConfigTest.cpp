@@ -99,7 +99,12 @@ TEST_F(OutputConfigTest, SettingsOutsideTheKnownValuesAreRefused) {
     CurrentVideoStandard = c.video;
     CurrentScreenSize = c.size;
     CurrentLanguage = c.language;
-    EXPECT_THROW(OutputFolderName(), TError) << c.system << " " << c.video << " " << c.size << " " << c.language;
+    try {
+      OutputFolderName();
+      ADD_FAILURE() << "no error for " << c.system << " " << c.video << " " << c.size << " " << c.language;
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.text().contains("ProjectConfig.xml")) << error.text().toStdString();
+    }
   }
   EXPECT_FALSE(Run(FDir.path()));
   EXPECT_EQ(FUi.Errors.size(), 1);
