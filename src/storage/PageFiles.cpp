@@ -82,11 +82,10 @@ void PlaceIconEntries(TDesignPage& page, const TPageFileContent& content, const 
 }
 
 // LoadOSDLayer with the file already read (content is null when there is no file).
-void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QString& fileName,
-                bool withRectangles) {
+void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QString& fileName) {
   page.LoadBaseOSDLayer();
   if (content) ApplyLayerEntries(page, *content, fileName);
-  if (withRectangles) page.ApplyOSDLayers();  // rectangles and layer tree
+  page.ApplyOSDLayers();  // rectangles and layer tree
 }
 
 // Removes every *.xml of the Menu folder that the save did not write. Throws TError naming
@@ -157,7 +156,7 @@ void LoadPageFiles(const QString& folder) {
     const QString fileName = PageFileName(folder, *menu);
     TPageFileContent content;
     const bool exists = ReadPageFile(fileName, content);  // read once for layers and icons
-    LoadLayers(*page, exists ? &content : nullptr, fileName, true);
+    LoadLayers(*page, exists ? &content : nullptr, fileName);
     if (exists) PlaceIconEntries(*page, content, fileName);
     if (const TUserMenuItem* userMenu = FindUserMenu(menu->MenuID))
       page->UpdateImageRule(userMenu->AvailableIconList);
@@ -167,7 +166,7 @@ void LoadPageFiles(const QString& folder) {
 void LoadOSDLayer(TDesignPage* page, const QString& fileName) {
   TPageFileContent content;
   const bool exists = !fileName.isEmpty() && ReadPageFile(fileName, content);
-  LoadLayers(*page, exists ? &content : nullptr, fileName, !fileName.isEmpty());
+  LoadLayers(*page, exists ? &content : nullptr, fileName);
 }
 
 void LoadMenuOSDLayer(TDesignPage* page, const QString& fileName) {

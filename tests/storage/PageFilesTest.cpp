@@ -174,12 +174,13 @@ TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
   EXPECT_EQ(settings->LayerItems[2]->Bounds(), QRect(0, 400, 720, 176));
 }
 
-TEST_F(PageFiles, LayerLoadingWithoutFileNameBuildsNoRectangles) {
+TEST_F(PageFiles, LayerLoadingWithoutFileNameGivesTheConfiguredLayersAndRectangles) {
   CreatePages();
   TDesignPage* page = FindDesignPage(1);
   LoadOSDLayer(page, QString());
   EXPECT_EQ(page->OSDItemList.size(), 3u);
-  EXPECT_TRUE(page->LayerItems.empty());
+  ASSERT_EQ(page->LayerItems.size(), 3u);
+  EXPECT_EQ(page->LayerItems[1]->Bounds(), QRect(40, 40, 640, 400));
 }
 
 TEST_F(PageFiles, FileWithoutIconElementGivesNeitherLayersNorIcons) {
