@@ -68,8 +68,10 @@ TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int lef
   // The size always comes from the library entry, never from a page file.
   item->SetBounds(left, top, entry->Width, entry->Height);
   TPageItem* raw = item.get();
-  ItemList.push_back(std::move(item));
+  // The grid row first: a code the grid cannot hold refuses the whole placement, so no icon
+  // is left on the page without its row.
   AddObjectGridRecord(raw);
+  ItemList.push_back(std::move(item));
   emit itemAdded(raw);
   return raw;
 }
@@ -351,6 +353,9 @@ QPoint TDesignPage::GetDropPosition(QPoint cursor, QSize draggedSize) {
 }
 
 TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
+  struct TDragEnd {  // the drag is over also when the placement is refused with an error
+    ~TDragEnd() { LibraryDragging = false; }
+  } dragEnd;
   TPageItem* icon = nullptr;
   // The dragged library entry is found by its code, whatever its place in the library.
   if (const TRIconItem* entry = IconManager.GetItemByCode(code)) {
@@ -363,7 +368,6 @@ TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
       PostProjectChanged();  // a placed icon is unsaved work
     }
   }
-  LibraryDragging = false;
   return icon;
 }
 

@@ -63,6 +63,17 @@ TEST_F(DesignPageTest, DropFindsTheIconByItsCodeNotByItsPlaceInTheLibrary) {
   EXPECT_FALSE(LibraryDragging);
 }
 
+TEST_F(DesignPageTest, AnIconCodeTheGridCannotHoldPlacesNothing) {
+  AddIcon(300, 20, 20);
+  auto page = MakePage();
+  LibraryDragging = true;
+  EXPECT_THROW(page->DropLibraryIcon(300, 100, 100), TError);
+  EXPECT_TRUE(page->ItemList.empty());
+  EXPECT_EQ(page->Grid.RecordCount(), 0);
+  EXPECT_FALSE(LibraryDragging);
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
 // --- Selection -------------------------------------------------------------------------------
 
 TEST_F(DesignPageTest, SelectionDecidesWhichPopupEntriesShow) {
