@@ -53,6 +53,18 @@ class DesignFrameTest : public TEditorTest {
     QApplication::sendEvent(target, &drop);
   }
 
+  // Types a text into a cell the way a user does: F2 on the cell, the text, Return.
+  static void TypeIntoCell(QAbstractItemView* view, const QModelIndex& cell, const QString& text) {
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, view) << "no editor opened";
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the view commits the editor's text after the key
+  }
+
   void TearDown() override {
     FFrame.reset();
     TEditorTest::TearDown();
@@ -320,6 +332,17 @@ TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
   EXPECT_EQ(frame.Panel_Preview()->y(), ObjectPagerHeight);
 }
 
+TEST_F(DesignFrameTest, TheObjectPagerIsAsHighAsTheVideoStandardAsks) {
+  for (const auto& [standard, height] : {std::pair{"NTSC", 201}, std::pair{"PAL", 297}}) {
+    CurrentVideoStandard = QString::fromLatin1(standard);
+    UpdatePageGeometry();
+    auto page = MakePage();
+    TDesignFrame& frame = Show(*page, true);
+    EXPECT_EQ(frame.ImageObjectPager()->height(), height) << standard;
+    EXPECT_EQ(frame.Panel_Preview()->y(), height) << standard;
+  }
+}
+
 TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
   AddIcon(5, 20, 20);
   auto page = MakePage();
@@ -352,6 +375,29 @@ TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
   EXPECT_FALSE(model->setData(model->index(0, TObjectGridModel::ColumnTab), "ten"));
   EXPECT_EQ(ui.Errors.size(), 1);
   EXPECT_EQ(first->TabIndex, 1);
+}
+
+TEST_F(DesignFrameTest, TabNumbersTypedIntoTheGridAreHeldToZeroToFifteen) {
+  AddIcon(1, 20, 20);
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 1, 0, 0, true, 5);
+  TPageItem* none = Place(*page, 1, 40, 0, true, -1);
+  TDesignFrame& frame = Show(*page, true);
+  TObjectGridView* grid = frame.Grid_Object();
+  const QModelIndex tab = grid->Model()->index(0, TObjectGridModel::ColumnTab);
+  const std::pair<QString, int> cases[] = {{"10", 10}, {"20", 15}, {"-3", 0}};
+  for (const auto& [text, expected] : cases) {
+    TypeIntoCell(grid, tab, text);
+    EXPECT_EQ(icon->TabIndex, expected) << text.toStdString();
+    EXPECT_EQ(grid->Model()->data(tab).toInt(), expected) << text.toStdString();
+  }
+  EXPECT_EQ(TakeMessages(), Messages(3, ChangeData()));
+
+  const QModelIndex noTab = grid->Model()->index(1, TObjectGridModel::ColumnTab);
+  TypeIntoCell(grid, noTab, "3");  // a row without a tab number does not get one
+  EXPECT_EQ(none->TabIndex, -1);
+  EXPECT_EQ(grid->Model()->data(noTab).toInt(), -1);
+  EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
@@ -396,10 +442,16 @@ TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
   EXPECT_FALSE(inspector->item(0, 1)->flags() & Qt::ItemIsEditable);
   EXPECT_TRUE(inspector->item(TDesignPage::PropertyRowLeft, 1)->flags() & Qt::ItemIsEditable);
 
-  inspector->item(TDesignPage::PropertyRowLeft, 1)->setText("170");
+  TObjectGridModel* grid = frame.Grid_Object()->Model();
+  EXPECT_EQ(grid->data(grid->index(0, TObjectGridModel::ColumnLeft)).toInt(), 25);
+  EXPECT_EQ(grid->data(grid->index(0, TObjectGridModel::ColumnTop)).toInt(), 12);
+
+  frame.ImageObjectPager()->setCurrentIndex(1);
+  const QModelIndex left = inspector->model()->index(TDesignPage::PropertyRowLeft, 1);
+  TypeIntoCell(inspector, left, "170");
   EXPECT_EQ(icon->Left, 100);
   EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "170");  // the typed text stays
-  inspector->item(TDesignPage::PropertyRowLeft, 1)->setText("169");
+  TypeIntoCell(inspector, left, "169");
   EXPECT_EQ(icon->Left, 676);
   EXPECT_EQ(page->Grid.Record(0).Left, 169);
   EXPECT_EQ(TakeMessages(), Messages(2, ChangeData()));  // one per accepted position
@@ -630,6 +682,21 @@ TEST_F(DesignFrameTest, BitmapsShowInIconViewAndBackgroundsAlways) {
   frame.ViewIcon();
   image = Render(frame);
   EXPECT_EQ(image.pixelColor(103, 103), lamp);
+}
+
+TEST_F(DesignFrameTest, ABitmapReplacedByALargerOneStaysInsideItsIcon) {
+  TRIconItem* entry = AddIcon(1, 20, 20, ritImage, "Lamp", "0", 2, 0xCC3300);
+  auto page = MakePage();
+  Place(*page, 1, 100, 100);
+  WriteBitmap(ProjectPath + "Icon/" + entry->ImageFileName, 60, 60, 0xCC3300);
+  entry->LoadImage();  // the placed icon keeps its 20 x 20 pixels
+  ShowIconView = true;
+  TDesignFrame& frame = Show(*page);
+  const QImage image = Render(frame);
+  const QColor lamp(0xCC, 0x33, 0x00);
+  EXPECT_EQ(image.pixelColor(105, 105), lamp);
+  EXPECT_NE(image.pixelColor(125, 110), lamp);
+  EXPECT_NE(image.pixelColor(110, 125), lamp);
 }
 
 TEST_F(DesignFrameTest, AFrameThatOutlivesItsPageShowsNothingMore) {

@@ -200,7 +200,11 @@ void TMyImage::Paint(QPainter& painter) {
   if (FItem->IsIcon()) {
     const QImage& image = FItem->RIcon->Image();
     if (FItem->IsBackground() || ShowIconView) {
-      if (!image.isNull()) painter.drawPixmap(FItem->Left, FItem->Top, IconPixmap(image));
+      // Unscaled and cut to the item: a bitmap replaced by a larger one since the icon was
+      // placed does not spill over its neighbours.
+      if (!image.isNull())
+        painter.drawPixmap(QPoint(FItem->Left, FItem->Top), IconPixmap(image),
+                           QRect(0, 0, FItem->Width, FItem->Height));
     } else {
       PaintLabel(painter);
     }
