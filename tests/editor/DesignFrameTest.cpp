@@ -537,6 +537,35 @@ TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   EXPECT_EQ(tree->topLevelItem(2)->childCount(), 0);
 }
 
+TEST_F(LayerTreeTest, TreeDragsAreAcceptedOnlyFromAnIconNodeOntoALayerNode) {
+  auto page = LoadedPage(true);
+  TPageItem* first = Place(*page, 2, 0, 0, true, 1, 2);
+  TPageItem* second = Place(*page, 2, 40, 0, true, 1, 2);
+  TDesignFrame& frame = Show(*page, true);
+  TOSDLayerTree* tree = frame.OSDLayerTree();
+  auto accepted = [&](const QByteArray& dragged, QTreeWidgetItem* over) {
+    QMimeData mime;
+    mime.setData(TOSDLayerTree::NodeMimeType, dragged);
+    const QPoint at = tree->visualItemRect(over).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    return move.isAccepted();
+  };
+  EXPECT_TRUE(accepted("1/0", tree->topLevelItem(3)));               // an icon onto a layer
+  EXPECT_FALSE(accepted("1/0", tree->FindItemNode(second)));         // onto an icon
+  EXPECT_FALSE(accepted("1", tree->topLevelItem(3)));                // a layer node
+
+  // Dropped on its own layer, the icon's node becomes the layer's last child.
+  QMimeData mime;
+  mime.setData(TOSDLayerTree::NodeMimeType, "1/0");
+  DragAndDrop(tree->viewport(), tree->visualItemRect(tree->topLevelItem(1)).center(), mime);
+  EXPECT_EQ(first->LayerID, 2);
+  EXPECT_EQ(tree->topLevelItem(1)->child(1), tree->FindItemNode(first));
+  EXPECT_TRUE(TakeMessages().empty());  // nothing changed
+}
+
 TEST_F(LayerTreeTest, AReadOnlyPageRefusesLayerMoves) {
   auto page = LoadedPage(false);
   TPageItem* icon = Place(*page, 2, 40, 0, true, 1, 2);

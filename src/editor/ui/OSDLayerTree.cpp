@@ -102,9 +102,9 @@ void TOSDLayerTree::SelectItemNodes() {
 void TOSDLayerTree::MoveItemNode(TPageItem* icon) {
   QTreeWidgetItem* node = FindItemNode(icon);
   QTreeWidgetItem* layer = FindLayerNode(icon->LayerID);
-  if (!node || !layer || node->parent() == layer) return;
+  if (!node || !layer) return;
   node->parent()->removeChild(node);
-  layer->addChild(node);  // the last child of its new layer
+  layer->addChild(node);  // the last child of the layer it was dropped on, its own included
   layer->setExpanded(true);
   setCurrentItem(node);
 }
