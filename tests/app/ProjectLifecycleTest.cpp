@@ -15,10 +15,14 @@
 #include "storage/PageFiles.h"
 
 #include <QDir>
+#include <QCursor>
 #include <QDirIterator>
+#include <QGuiApplication>
 #include <QMap>
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -36,6 +40,40 @@ TFolderContent FolderContent(const QString& folder) {
   }
   return content;
 }
+
+// The headless view, noting the pointer shape while a project is being presented.
+class TCursorWatchingView : public THeadlessProjectView {
+ public:
+  void PresentProject(const QString& folder) override {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    PresentedUnderHourglass = cursor && cursor->shape() == Qt::WaitCursor;
+    THeadlessProjectView::PresentProject(folder);
+  }
+  bool PresentedUnderHourglass = false;
+};
+
+// A disk that fills up after a few bytes: files of this process cannot grow beyond the
+// limit while the object lives (writes fail with EFBIG instead of raising SIGXFSZ).
+class TFullDisk {
+ public:
+  explicit TFullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = FOld;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFullDisk() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  TFullDisk(const TFullDisk&) = delete;
+  TFullDisk& operator=(const TFullDisk&) = delete;
+
+ private:
+  rlimit FOld{};
+  void (*FOldHandler)(int) = SIG_DFL;
+};
 
 class Lifecycle : public ::testing::Test {
  protected:
@@ -83,7 +121,7 @@ class Lifecycle : public ::testing::Test {
   QString lobby;
   TProjectFixture world = TProjectFixture::Small();
   TScriptedUserInterface ui;
-  THeadlessProjectView view;
+  TCursorWatchingView view;
   TProjectLifecycle lifecycle{view};
   THeadlessMessageReceiver receiver{lifecycle};
 };
@@ -219,6 +257,101 @@ TEST_F(Lifecycle, FailedSaveIsReportedAndLosesNothing) {
   EXPECT_TRUE(ui.Errors[1].contains("1_Main.xml")) << ui.Errors[1].toStdString();
   EXPECT_EQ(FolderContent(lobby), blocked);
   EXPECT_TRUE(ProjectChanged);
+}
+
+TEST_F(Lifecycle, SaveOnAFullDiskIsReportedAndLosesNothing) {
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  const TFolderContent before = FolderContent(lobby);
+  {
+    const TFullDisk full(64);  // smaller than any page file
+    EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  }
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
+  EXPECT_EQ(FolderContent(lobby), before);  // no page lost, no temporary file left
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(view.DirtyIndicator, "Not saved");
+
+  // Room again: the same save goes through.
+  EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
+  EXPECT_FALSE(ProjectChanged);
+}
+
+TEST_F(Lifecycle, SaveIntoAReadOnlyMenuFolderIsReportedAndLosesNothing) {
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  const QString menu = lobby + "Menu/";
+  const auto writable = QFile::permissions(menu);
+  ASSERT_TRUE(QFile::setPermissions(menu, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+  QFile probe(menu + "probe");
+  if (probe.open(QIODevice::WriteOnly)) {  // permissions do not bind this user (root)
+    probe.remove();
+    QFile::setPermissions(menu, writable);
+    GTEST_SKIP() << "this user may write into read-only folders";
+  }
+  const TFolderContent before = FolderContent(lobby);
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  QFile::setPermissions(menu, writable);
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
+  EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_TRUE(ProjectChanged);
+}
+
+TEST_F(Lifecycle, IncompleteFoldersFailToLoadTheBaseFileAndChangeNothing) {
+  const char* missing[] = {"Icon/", "ProjectConfig.xml", "MenuConfig.xml", "App/Config/LayerConfig.xml"};
+  for (const char* part : missing) {
+    Open(lobby);
+    const QString folder = root + "Incomplete/";
+    QDir(folder).removeRecursively();
+    world.WriteProject(folder);
+    const bool ofProgram = QString(part).startsWith("App/");
+    const QString path = (ofProgram ? root : folder) + part;
+    const QByteArray saved = ReadFileBytes(path);
+    ASSERT_TRUE(path.endsWith('/') ? QDir(path).removeRecursively() : QFile::remove(path)) << part;
+    ui.Errors.clear();
+    EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(folder); })) << part;
+    EXPECT_EQ(ui.Errors, QStringList({MessageTexts::BaseLoadFailed})) << part;
+    EXPECT_EQ(ProjectPath, lobby) << part;
+    EXPECT_EQ(DesignPages.size(), 3u) << part;
+    EXPECT_TRUE(ProjectIsOpen()) << part;
+    if (ofProgram) TProjectFixture::Write(path, saved);
+  }
+
+  // New Project with an incomplete base library stops before the dialog.
+  ASSERT_TRUE(QDir(AppPath + "Base/OD/NTSC/Menu").removeRecursively());
+  view.ProjectInfoAnswers.push_back([](TProjectInfoValues&) { return true; });
+  ui.Errors.clear();
+  EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
+  EXPECT_EQ(ui.Errors, QStringList({MessageTexts::BaseLoadFailed}));
+  EXPECT_EQ(view.ProjectInfoAnswers.size(), 1u);  // the dialog was not shown
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_TRUE(ProjectIsOpen());
+}
+
+TEST_F(Lifecycle, LoadsRunUnderTheHourglassAndEveryEndRestoresThePointer) {
+  Open(lobby);
+  EXPECT_TRUE(view.PresentedUnderHourglass);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  TDesignPage* main = FindDesignPage(1);  // a placement error abandons the save
+  main->AddIconItem(1, 1, 2, 300, 300);
+  main->AddIconItem(2, 2, 3, 310, 310);
+  ProjectChanged = true;
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  const QString broken = root + "Broken/";  // a load that fails half-way
+  world.WriteProject(broken);
+  TProjectFixture::Write(broken + "Menu/2_Setup.xml", "<Root><Icon");
+  ui.Answers = {false};
+  view.PresentedUnderHourglass = false;
+  EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(broken); }));
+  EXPECT_TRUE(view.PresentedUnderHourglass);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Lifecycle, SaveAsIntoTheProjectsOwnFolderIsRefused) {
