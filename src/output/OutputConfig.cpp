@@ -90,8 +90,11 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
     TBusyCursor busy;
     if (!QDir().mkpath(result.OutputFolder))
       throw TError(QStringLiteral("The output folder %1 cannot be created.").arg(Native(result.OutputFolder)));
+    // The menu table is built first: a command that does not fit stops the command before
+    // any device file is written, so the output folder never mixes new images with an old table.
+    const QByteArray menuTable = BuildUKZBin();
     GenOSD(ProjectPath + QStringLiteral("Icon/"), result.OutputFolder);
-    WriteUKZBin(result.OutputFolder);
+    WriteUKZBytes(result.OutputFolder, menuTable);
     for (const QString& name : OutputByProducts) QFile::remove(result.OutputFolder + name);
   }
 

@@ -158,7 +158,10 @@ QByteArray BuildUKZBin() {
 
 bool WriteUKZBin(const QString& folder) {
   // Built completely before the file is touched: a failure leaves any earlier file as it was.
-  const QByteArray bytes = BuildUKZBin();
+  return WriteUKZBytes(folder, BuildUKZBin());
+}
+
+bool WriteUKZBytes(const QString& folder, const QByteArray& bytes) {
   if (bytes.isEmpty()) return false;
   TPendingFile file(folder + QStringLiteral("UKZ.BIN"));
   file.Append(bytes);

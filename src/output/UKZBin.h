@@ -38,3 +38,5 @@ QByteArray BuildUKZBin();
 // target, so no partial file is ever left. A project without menus writes nothing and returns
 // false. Throws TError when the file cannot be built or written.
 bool WriteUKZBin(const QString& folder);
+// Writes bytes built by BuildUKZBin the same way; nothing for empty bytes (returns false).
+bool WriteUKZBytes(const QString& folder, const QByteArray& bytes);

@@ -179,7 +179,8 @@ TEST_F(OutputConfigTest, CommandThatDoesNotFitStopsBeforeAnythingIsCopied) {
   EXPECT_FALSE(Run(FDir.path() + "/Copy"));
   ExpectFailureReported("Res_Close");
   EXPECT_TRUE(FUi.Errors[0].contains("120"));
-  EXPECT_FALSE(QFile::exists(OutputFolder() + "UKZ.BIN"));
+  for (const QString& name : OutputDeviceFiles)  // nothing new beside an old table either
+    EXPECT_FALSE(QFile::exists(OutputFolder() + name)) << name.toStdString();
   EXPECT_EQ(FDialogShown, 0);
   ExpectOldSet(destination);
 }
