@@ -102,6 +102,23 @@ TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   EXPECT_EQ(page->ItemList.size(), 1u);
 }
 
+TEST_F(DesignFrameTest, ADropBesideThePageAreaLandsAtItsEdgeButNotOnTheToolWindow) {
+  AddIcon(4, 40, 40);
+  auto page = MakePage();
+  TDesignFrame& frame = Show(*page);
+  frame.resize(1000, 600);  // the frame fills a scroll box larger than the page
+  QMimeData mime;
+  mime.setData(TDesignFrame::IconCodeMimeType, "4");
+  DragAndDrop(&frame, {900, 550}, mime);
+  ASSERT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList.front()->Bounds(), QRect(680, 440, 40, 40));
+
+  frame.SetToolWindowVisible(true);
+  frame.resize(1200, 600);
+  DragAndDrop(&frame, frame.Panel_ToolWindow()->geometry().center(), mime);
+  EXPECT_EQ(page->ItemList.size(), 1u);
+}
+
 // --- Mouse -----------------------------------------------------------------------------------
 
 TEST_F(DesignFrameTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {

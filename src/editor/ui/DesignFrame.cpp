@@ -379,12 +379,15 @@ void TDesignFrame::keyReleaseEvent(QKeyEvent* event) {
 // --- Library drop -------------------------------------------------------------------------
 
 bool TDesignFrame::AcceptsLibraryDrop(const QDropEvent* event) const {
-  return FPage && event->mimeData()->hasFormat(IconCodeMimeType) &&
-         PageRect().contains(event->position().toPoint());
+  // Anywhere on the frame but its tool window: a drop right of or below the page area
+  // is pulled back inside by the drop position rule.
+  const QPoint at = event->position().toPoint();
+  return FPage && event->mimeData()->hasFormat(IconCodeMimeType) && rect().contains(at) &&
+         !(ToolWindowVisible() && FToolWindow->geometry().contains(at));
 }
 
 void TDesignFrame::dragEnterEvent(QDragEnterEvent* event) {
-  // Entered anywhere, so that moves reach the frame; the page area decides in dragMoveEvent.
+  // Entered anywhere, so that moves reach the frame; dragMoveEvent decides where it may land.
   if (FPage && event->mimeData()->hasFormat(IconCodeMimeType)) event->acceptProposedAction();
   else event->ignore();
 }
