@@ -289,6 +289,32 @@ TEST_F(IHInterfaceForm, TheHeadIsOneByteOrNone) {
   EXPECT_TRUE(CurrentIHHeadData.isEmpty());
 }
 
+TEST_F(IHInterfaceForm, TextsLongerThanTheLimitAreShownWholeAndKeptByOK) {
+  AddIcon(20, ritSubMenu);
+  TIHInterfaceItem* record = AddRecord(20, ihtLighting);
+  record->FindCmd("Cmd_Status")->Cmd = "ABCDEFGHIJKLMNOP";  // 16 characters, from the file
+  CurrentIHHeadData = "::";
+  Place(20);
+  TIHInterfaceForm form;
+  form.show();
+  QLineEdit* status = Control<QLineEdit>(form.Frames().at(0), "Edit_Cmd_Status");
+  EXPECT_EQ(status->text(), "ABCDEFGHIJKLMNOP");
+  EXPECT_EQ(form.Edit_IHHeadData()->text(), "::");
+  status->setFocus();
+  status->end(false);
+  QTest::keyClicks(status, "Q");  // typing never lengthens it
+  EXPECT_EQ(status->text(), "ABCDEFGHIJKLMNOP");
+  QTest::keyClick(status, Qt::Key_Backspace);
+  QTest::keyClicks(status, "Q");  // nor after shortening it, while it is still too long
+  EXPECT_EQ(status->text(), "ABCDEFGHIJKLMNO");
+
+  form.Edit_IHHeadData()->setText(":");
+  form.Btn_OKClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "ABCDEFGHIJKLMNO");
+  EXPECT_TRUE(SavedFile().contains(R"(Cmd="ABCDEFGHIJKLMNO")"));
+}
+
 TEST_F(IHInterfaceForm, NoCurrentPageGivesNoFrames) {
   AddIcon(20, ritSubMenu);
   AddRecord(20, ihtLighting);

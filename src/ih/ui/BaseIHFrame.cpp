@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -24,13 +25,27 @@ QString GroupBoxStyle(bool chosen) {
 QLineEdit* MakeCommandEdit(QWidget* parent, const QString& cmdName) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QStringLiteral("Edit_") + cmdName);
-  edit->setMaxLength(TBaseIHFrame::CommandLength);
+  LimitTyping(edit, TBaseIHFrame::CommandLength);
   edit->setToolTip(cmdName);
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(TBaseIHFrame::CommandLength, QLatin1Char('0'))) + 10);
   return edit;
 }
 
 }  // namespace
+
+void LimitTyping(QLineEdit* edit, int limit) {
+  edit->setMaxLength(limit);
+  // The limit follows a longer text down as the user deletes, never below `limit`.
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString& text) {
+    edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+  });
+}
+
+void ShowWholeText(QLineEdit* edit, const QString& text, int limit) {
+  // QLineEdit cuts a text longer than its maximum length.
+  edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+  edit->setText(text);
+}
 
 TBaseIHFrame::TBaseIHFrame(QWidget* parent, int height) : QFrame(parent) {
   setFixedHeight(height);
@@ -119,7 +134,7 @@ void TBaseIHFrame::GetIHVCLValue(const TIHCmd& aCmd) {
   for (QCheckBox* check : FGroupBox->findChildren<QCheckBox*>())
     if (check->objectName() == QStringLiteral("CB_") + aCmd.CmdName) check->setChecked(aCmd.Enable);
   for (QLineEdit* edit : FGroupBox->findChildren<QLineEdit*>())
-    if (edit->objectName() == QStringLiteral("Edit_") + aCmd.CmdName) edit->setText(aCmd.Cmd);
+    if (edit->objectName() == QStringLiteral("Edit_") + aCmd.CmdName) ShowWholeText(edit, aCmd.Cmd, CommandLength);
 }
 
 void TBaseIHFrame::SetIHVCLValue(TIHCmd& aCmd) {

@@ -9,6 +9,13 @@
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+
+// The user types at most `limit` characters into the edit. A longer text given by
+// ShowWholeText (read from the file) is shown whole instead of being cut by merely opening
+// the editor: the user may shorten it but never lengthen it.
+void LimitTyping(QLineEdit* edit, int limit);
+void ShowWholeText(QLineEdit* edit, const QString& text, int limit);
 
 class TBaseIHFrame : public QFrame {
   Q_OBJECT

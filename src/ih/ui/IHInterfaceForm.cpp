@@ -62,7 +62,7 @@ TIHInterfaceForm::TIHInterfaceForm(QWidget* owner)
   auto* headLabel = new QLabel(QStringLiteral("Interface Head (1 byte)"), bottom);
   FEditIHHeadData = new QLineEdit(bottom);
   FEditIHHeadData->setObjectName(QStringLiteral("Edit_IHHeadData"));
-  FEditIHHeadData->setMaxLength(1);
+  LimitTyping(FEditIHHeadData, HeadLength);
   FEditIHHeadData->setFixedWidth(32);
   FEditIHHeadData->setAlignment(Qt::AlignCenter);
   headLabel->setBuddy(FEditIHHeadData);
@@ -88,7 +88,7 @@ TIHInterfaceForm::TIHInterfaceForm(QWidget* owner)
   connect(FBtnOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
   connect(FBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  FEditIHHeadData->setText(FromAnsi(CurrentIHHeadData));
+  ShowWholeText(FEditIHHeadData, FromAnsi(CurrentIHHeadData), HeadLength);
   CreateFrames();
   frameLayout->addStretch();
   FHeightSum = std::min(FHeightSum + BottomPanelHeight, MaxClientHeight);
@@ -118,7 +118,7 @@ void TIHInterfaceForm::CreateFrames() {
 
 void TIHInterfaceForm::ApplyAndSave() {
   const QByteArray head = ToAnsi(FEditIHHeadData->text());
-  if (head.size() > 1)
+  if (head.size() > HeadLength)
     throw TError(QStringLiteral("The interface head \"%1\" takes %2 bytes; it must be a single byte.")
                      .arg(FEditIHHeadData->text(), QString::number(head.size())));
   // The file is written first; memory keeps the edits only once the file holds them.

@@ -21,6 +21,8 @@ class TIHInterfaceForm : public QDialog {
   static constexpr int ClientWidth = 500;
   static constexpr int BottomPanelHeight = 40;
   static constexpr int MaxClientHeight = 650;
+  // The interface head is one byte.
+  static constexpr int HeadLength = 1;
 
   // Sum of the frame heights plus the bottom panel, at most 650: the client height.
   int FHeight() const { return FHeightSum; }
