@@ -308,6 +308,7 @@ TEST_F(ShellTest, LibraryPopupOpensOnlyOverAnEntry) {
   QTest::mousePress(group->viewport(), Qt::RightButton, {}, over);
   EXPECT_EQ(panel->PressedLibraryLink(), item);
   EXPECT_TRUE(window->PopupMenu_Library()->isVisible());
+  EXPECT_EQ(ItemCaptions(window->PopupMenu_Library()), QStringList({"Change Icon"}));
   window->PopupMenu_Library()->close();
   // Empty space below the last entry: nothing opens, the remembered entry stays.
   QTest::mousePress(group->viewport(), Qt::RightButton, {}, QPoint(2, group->viewport()->height() - 1));

@@ -228,12 +228,9 @@ void TUserMainForm::CreateMainMenu() {
   FOutputConfig = AddCommand(FMenuOutput, "Menu_OutputConfig", QStringLiteral("Output Config"),
                              [this] { OutputConfigCommand(); }, true);
 
+  // The library's popup holds "Change Icon" only.
   FChangeIcon = AddCommand(FPopupMenuLibrary, "Menu_ChangeIcon", QStringLiteral("Change Icon"),
                            [this] { ChangeLibraryIcon(); });
-  FPopupMenuLibrary->addSeparator();
-  FPopupMenuLibrary->addAction(FShowToolWindow);
-  FPopupMenuLibrary->addAction(FIconView);
-  FPopupMenuLibrary->addAction(FOpenIconFolder);
 }
 
 void TUserMainForm::CreateStatusBar() {
