@@ -13,7 +13,9 @@
 #include "output/OutputConfig.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -357,6 +359,8 @@ TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
   QDir().mkpath(destination);
   dialogAnswers.push_back([&](QDialog& dialog) {
     auto& form = static_cast<TSelectSavePathForm&>(dialog);
+    // Output Config runs under the hourglass, but the dialog waits for the user.
+    EXPECT_TRUE(QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::ArrowCursor);
     EXPECT_EQ(form.DE_SavePath()->text(), project);
     ui->Folders.push_back(destination);
     form.DE_SavePath()->Browse();
@@ -366,6 +370,7 @@ TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
   window->Menu_OutputConfig()->trigger();
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
   EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!"}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   for (const QString& file : OutputDeviceFiles)
     EXPECT_TRUE(QFileInfo::exists(OutputDestination(destination, OutputFolderName()) + file)) << file.toStdString();
 }

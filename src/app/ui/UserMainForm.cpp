@@ -90,6 +90,24 @@ QWidget* MessageOwnerWindow(QWidget* mainWindow) {
   return active ? active : mainWindow;
 }
 
+// A message box, dialog or chooser waits for the user: under a busy operation (Output
+// Config asks for its destination, a save asks a question) the pointer is the arrow until
+// it closes, then the hourglass returns.
+class TUserInputCursor {
+ public:
+  TUserInputCursor() : FActive(QApplication::overrideCursor() != nullptr) {
+    if (FActive) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~TUserInputCursor() {
+    if (FActive) QApplication::restoreOverrideCursor();
+  }
+  TUserInputCursor(const TUserInputCursor&) = delete;
+  TUserInputCursor& operator=(const TUserInputCursor&) = delete;
+
+ private:
+  bool FActive;
+};
+
 }  // namespace
 
 int TUserMainForm::MainWindowHeight() { return CurrentVideoStandard == QLatin1String("NTSC") ? 598 : 694; }
@@ -605,33 +623,36 @@ QString TUserMainForm::ChooseProjectFile() {
 
 void TUserMainForm::ShowErrorBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, MessageTexts::Error, text, QMessageBox::Ok, MessageOwnerWindow(this));
-  QApplication::setOverrideCursor(Qt::ArrowCursor);  // also under a busy operation
+  const TUserInputCursor arrow;
   box.exec();
-  QApplication::restoreOverrideCursor();
 }
 
 bool TUserMainForm::AskConfirm(const QString& text) {
   QMessageBox box(QMessageBox::Question, MessageTexts::Confirm, text, QMessageBox::Yes | QMessageBox::No,
                   MessageOwnerWindow(this));
-  QApplication::setOverrideCursor(Qt::ArrowCursor);
-  const int answer = box.exec();
-  QApplication::restoreOverrideCursor();
-  return answer == QMessageBox::Yes;
+  const TUserInputCursor arrow;
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TUserMainForm::ShowInfo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, MessageOwnerWindow(this));
-  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const TUserInputCursor arrow;
   box.exec();
-  QApplication::restoreOverrideCursor();
 }
 
 QString TUserMainForm::ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
+  const TUserInputCursor arrow;
   return QFileDialog::getOpenFileName(MessageOwnerWindow(this), caption, folder, filter);
 }
 
 QString TUserMainForm::ChooseFolder(const QString& caption, const QString& folder) {
+  const TUserInputCursor arrow;
   return QFileDialog::getExistingDirectory(MessageOwnerWindow(this), caption, folder);
+}
+
+int TUserMainForm::RunDialog(QDialog& dialog) const {
+  const TUserInputCursor arrow;
+  return FDialogRunner(dialog);
 }
 
 // --- Window messages and the application hook ---------------------------------------------

@@ -108,9 +108,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // The screen's work area used to place the window (the primary screen's by default).
   void SetWorkAreaProvider(std::function<QRect()> provider) { FWorkArea = std::move(provider); }
   QRect WorkArea() const;
-  // Runs a modal dialog and returns its result (QDialog::exec by default).
+  // Runs a modal dialog and returns its result (QDialog::exec by default). While the dialog
+  // waits for the user, a busy operation's hourglass gives way to the arrow.
   void SetDialogRunner(std::function<int(QDialog&)> runner) { FDialogRunner = std::move(runner); }
-  int RunDialog(QDialog& dialog) const { return FDialogRunner(dialog); }
+  int RunDialog(QDialog& dialog) const;
 
   // --- Parts of the window ---
   TStartPicture* Panel_Show() const { return FPanelShow; }
