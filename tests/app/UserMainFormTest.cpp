@@ -329,6 +329,26 @@ TEST_F(ShellTest, OpenProjectUsesTheProjectFileChooser) {
   EXPECT_EQ(window->DesignPager()->count(), 3);
 }
 
+TEST_F(ShellTest, TheProjectFileChooserProposesProjectConfigInTheProjectFolder) {
+  // Records where each file chooser starts.
+  struct TRecordingUserInterface : TScriptedUserInterface {
+    QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override {
+      Starts << folder;
+      return TScriptedUserInterface::ChooseOpenFile(caption, folder, filter);
+    }
+    QStringList Starts;
+  };
+  MakeWorld(ThreeMenus());
+  ui.reset();
+  auto recorder = std::make_unique<TRecordingUserInterface>();
+  TRecordingUserInterface& chooser = *recorder;
+  ui = std::move(recorder);
+  window->ChooseProjectFile();  // no Project folder yet: the program's folder
+  QDir().mkpath(AppPath + "Project");
+  window->ChooseProjectFile();
+  EXPECT_EQ(chooser.Starts, QStringList({AppPath + "ProjectConfig.xml", AppPath + "Project/ProjectConfig.xml"}));
+}
+
 TEST_F(ShellTest, NewProjectThroughTheProjectInfoDialog) {
   MakeWorld(ThreeMenus());
   const QString folder = root + "Fresh";

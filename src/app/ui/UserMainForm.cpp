@@ -615,7 +615,11 @@ TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
 }
 
 QString TUserMainForm::ChooseProjectFile() {
-  return UserInterface().ChooseOpenFile(QStringLiteral("Open Project"), AppPath + QStringLiteral("Project/"),
+  // Starts in the program's Project folder (the program's folder while there is none) with
+  // the file name ProjectConfig.xml proposed.
+  const QString projects = AppPath + QStringLiteral("Project/");
+  const QString folder = QFileInfo(projects).isDir() ? projects : AppPath;
+  return UserInterface().ChooseOpenFile(QStringLiteral("Open Project"), folder + QStringLiteral("ProjectConfig.xml"),
                                         QStringLiteral("Project Config file (ProjectConfig.xml)"));
 }
 
