@@ -87,6 +87,26 @@ TEST_F(ManageBackground, AReplacementShowsInTheLibraryAndStaysAfterCancel) {
   EXPECT_EQ(panel->Groups()[0]->count(), 3);  // each icon once
 }
 
+TEST_F(ManageBackground, AReplacementAndOkShowTheNewPictureOnEveryGroupZeroPage) {
+  Make("PAL");
+  Run(WriteBitmap(root + "new.bmp", 720, 576, 0x00ff00), true);
+  ASSERT_TRUE(changed);
+  // Menu 1 (group 0) now shows the main background, icon 0, with the new picture; menu 2
+  // (group 1) keeps its own.
+  const TPageItem* main = FindDesignPage(1)->ItemList.front().get();
+  EXPECT_EQ(main->Code(), 0);
+  EXPECT_EQ(main->RIcon->Image().pixelColor(0, 0), QColor(0, 255, 0));
+  EXPECT_EQ(FindDesignPage(2)->ItemList.front()->Code(), 1);
+  // The library holds icon 0 once, with the new thumbnail.
+  const TLibraryPanel* panel = window->Panel_Left();
+  int entries = 0;
+  for (const TMyNavBarItem& item : panel->Items()) entries += item.Code == 0 ? 1 : 0;
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(panel->LargeImageList()[panel->FindItemByCode(0)->ImageIndex].toImage().pixelColor(26, 26),
+            QColor(0, 255, 0));
+  EXPECT_EQ(panel->Groups()[0]->count(), 3);
+}
+
 TEST_F(ManageBackground, ChoosingTheProjectsOwnFileCopiesNothingAndSaysNothing) {
   Make("PAL");
   Run(target, false);
