@@ -37,3 +37,8 @@ QString StandbyTimeText(const QTime& time) {
 }
 
 int StandbyPanelLeft(int windowWidth, int panelWidth) { return (windowWidth - panelWidth) / 2; }
+
+int StandbyPanelTop(int clientHeight, int panelHeight) {
+  if (StandbyTimePanelTop + panelHeight <= clientHeight) return StandbyTimePanelTop;
+  return (clientHeight - panelHeight) / 2;
+}

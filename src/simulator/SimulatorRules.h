@@ -23,3 +23,7 @@ QString StandbyWeekText(const QDate& date);
 QString StandbyTimeText(const QTime& time);
 // Left edge of the clock panel: (window width − panel width) / 2, truncated toward zero.
 int StandbyPanelLeft(int windowWidth, int panelWidth);
+// Top edge of the clock panel: StandbyTimePanelTop, or, in a screen too low for the panel
+// there (the 320 × 240 outdoor station), centred so that the clock is not cut off.
+constexpr int StandbyTimePanelTop = 52;
+int StandbyPanelTop(int clientHeight, int panelHeight);

@@ -230,6 +230,19 @@ TEST_F(SimulatorForm, AClickAnywhereOnStandbyHidesItAndStopsTheClock) {
   }
 }
 
+TEST_F(SimulatorForm, TheClockStaysWholeOnTheOutdoorStationScreen) {
+  TDesignPage* page = library.AddPage(11);
+  auto form = Open(page);
+  for (const QSize size : {QSize(800, 480), QSize(320, 240)}) {
+    form->SetClientSize(size);
+    form->ShowStandby();
+    const QRect clock = form->Label_Time()->geometry().translated(form->Panel_Time()->pos());
+    EXPECT_TRUE(form->Panel_Standby()->rect().contains(clock)) << size.width();
+    EXPECT_EQ(form->Panel_Time()->y(), size.height() == 480 ? 52 : -20);
+    form->HideStandby();
+  }
+}
+
 TEST_F(SimulatorForm, ClosingTheWindowStopsTheClock) {
   TDesignPage* page = library.AddPage(11);
   auto form = Open(page);

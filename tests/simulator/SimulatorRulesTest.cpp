@@ -58,6 +58,10 @@ TEST(SimulatorRules, StandbyTextsAreMonthDayYearWeekdayAndClock) {
   EXPECT_EQ(StandbyTimeText(QTime(0, 0)), "00:00");
   EXPECT_EQ(StandbyPanelLeft(800, 280), 260);
   EXPECT_EQ(StandbyPanelLeft(321, 280), 20);
+  EXPECT_EQ(StandbyPanelTop(480, 280), 52);
+  EXPECT_EQ(StandbyPanelTop(332, 280), 52);
+  EXPECT_EQ(StandbyPanelTop(331, 280), 25);
+  EXPECT_EQ(StandbyPanelTop(240, 280), -20);
 }
 
 TEST(PreviewGeometry, PlacesEachChoiceInTheArea) {

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int TimePanelSize = 280;
-constexpr int TimePanelTop = 52;
 
 // A font whose line (ascent plus descent) is at most `cellHeight` pixels: the heights of the
 // standby texts are those of their character cells.
@@ -133,7 +132,7 @@ TSimulatorForm::~TSimulatorForm() { FCurrTimeTimer->stop(); }
 void TSimulatorForm::BuildStandby() {
   FPanelStandby = MakeBlackPanel(this, "Panel_Standby");
   FPanelTime = MakeBlackPanel(FPanelStandby, "Panel_Time");
-  FPanelTime->setGeometry(0, TimePanelTop, TimePanelSize, TimePanelSize);
+  FPanelTime->setGeometry(0, StandbyTimePanelTop, TimePanelSize, TimePanelSize);
   FLabelDate = MakeStandbyLabel(FPanelTime, "Label_Date", QStringLiteral("00/00/0000"), {0, 37, 140, 33}, 27);
   FLabelWeek = MakeStandbyLabel(FPanelTime, "Label_Week", QStringLiteral("Sun."), {224, 37, 53, 33}, 27);
   FLabelTime = MakeStandbyLabel(FPanelTime, "Label_Time", QStringLiteral("00:00"), {19, 120, 237, 112}, 93);
@@ -200,7 +199,8 @@ void TSimulatorForm::SimulatorIconClick(TMyRunImage* icon) {
 }
 
 void TSimulatorForm::ShowStandby() {
-  FPanelTime->move(StandbyPanelLeft(frameGeometry().width(), FPanelTime->width()), TimePanelTop);
+  FPanelTime->move(StandbyPanelLeft(frameGeometry().width(), FPanelTime->width()),
+                   StandbyPanelTop(FPanelStandby->height(), FPanelTime->height()));
   const QDateTime now = FClock();
   FLabelDate->setText(StandbyDateText(now.date()));
   FLabelWeek->setText(StandbyWeekText(now.date()));
