@@ -180,6 +180,22 @@ TEST_F(DesignFrameTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys)
   EXPECT_TRUE(TakeMessages().empty());
 }
 
+TEST_F(DesignFrameTest, AnIconReachingBeyondThePageAreaShowsThereAndCanBePicked) {
+  AddIcon(1, 40, 40);
+  auto page = MakePage();
+  TPageItem* icon = Place(*page, 1, 700, 100);  // as a page file may place it
+  TDesignFrame& frame = Show(*page);
+  frame.resize(1000, 600);  // the frame fills a scroll box larger than the page
+  const QImage image = Render(frame);
+  int grey = 0;
+  for (int y = 102; y < 138; ++y) grey += image.pixelColor(739, y) == QColor(128, 128, 128);
+  EXPECT_GT(grey, 5);  // its dotted frame beyond the page's right edge
+
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, {730, 120});
+  EXPECT_TRUE(icon->Selected);
+  EXPECT_EQ(icon->Left, 680);  // the release brings it inside
+}
+
 TEST_F(DesignFrameTest, TheWheelDoesNotScrollThePage) {
   auto page = MakePage();
   QScrollArea scroll;

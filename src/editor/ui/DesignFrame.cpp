@@ -57,7 +57,7 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent) : QWidget(parent)
   connect(page, &TDesignPage::itemAdded, this, &TDesignFrame::AddImage);
   connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TDesignFrame::RemoveImage);
   connect(page, &TDesignPage::itemChanged, this, &TDesignFrame::RepaintItem);
-  connect(page, &TDesignPage::cleared, this, [this] { update(PageRect()); });
+  connect(page, &TDesignPage::cleared, this, [this] { update(); });
   connect(page, &TDesignPage::focusRequested, this, [this] { setFocus(Qt::MouseFocusReason); });
   connect(page, &TDesignPage::popupEntriesChanged, this, &TDesignFrame::ApplyPopupEntries);
   connect(page, &TDesignPage::editableChanged, this, &TDesignFrame::DoInitToolWindow);
@@ -279,7 +279,7 @@ void TDesignFrame::PageDestroyed() {
 TMyImage* TDesignFrame::ImageOf(const TPageItem* item) const { return FImageOf.value(item); }
 
 TMyImage* TDesignFrame::ImageAt(QPoint pagePoint) const {
-  if (!PageRect().contains(pagePoint)) return nullptr;
+  if (!OnCanvas(pagePoint)) return nullptr;
   for (const auto* list : {&FIconImages, &FLayerImages})
     for (auto it = list->rbegin(); it != list->rend(); ++it)
       if ((*it)->Visible() && (*it)->Bounds().contains(pagePoint)) return it->get();
@@ -295,7 +295,7 @@ TPageItem* TDesignFrame::DropIconAt(int code, QPoint pagePoint) {
   return icon;
 }
 
-void TDesignFrame::ViewIcon() { update(PageRect()); }
+void TDesignFrame::ViewIcon() { update(); }
 
 void TDesignFrame::Clear() {
   if (FPage) FPage->Clear();
@@ -324,8 +324,9 @@ void TDesignFrame::PaintDotGrid(QPainter& painter, const QRect& dirty) const {
 
 void TDesignFrame::paintEvent(QPaintEvent* event) {
   if (!FPage) return;
-  const QRect dirty = event->rect().intersected(PageRect());
-  if (dirty.isEmpty()) return;
+  // Icons beyond the page area (held by the mouse, or so placed by a page file) show
+  // there too, as on the device's larger canvas; the tool window covers its own part.
+  const QRect dirty = event->rect();
   QPainter painter(this);  // clipped to the region being repainted
   for (const auto* list : {&FLayerImages, &FIconImages})
     for (const auto& image : *list)
@@ -378,12 +379,14 @@ void TDesignFrame::keyReleaseEvent(QKeyEvent* event) {
 
 // --- Library drop -------------------------------------------------------------------------
 
+bool TDesignFrame::OnCanvas(QPoint point) const {
+  return rect().contains(point) && !(ToolWindowVisible() && FToolWindow->geometry().contains(point));
+}
+
 bool TDesignFrame::AcceptsLibraryDrop(const QDropEvent* event) const {
-  // Anywhere on the frame but its tool window: a drop right of or below the page area
-  // is pulled back inside by the drop position rule.
-  const QPoint at = event->position().toPoint();
-  return FPage && event->mimeData()->hasFormat(IconCodeMimeType) && rect().contains(at) &&
-         !(ToolWindowVisible() && FToolWindow->geometry().contains(at));
+  // Anywhere on the canvas: a drop right of or below the page area is pulled back inside
+  // by the drop position rule.
+  return FPage && event->mimeData()->hasFormat(IconCodeMimeType) && OnCanvas(event->position().toPoint());
 }
 
 void TDesignFrame::dragEnterEvent(QDragEnterEvent* event) {

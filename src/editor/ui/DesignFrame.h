@@ -81,7 +81,8 @@ class TDesignFrame : public QWidget {
   // A released key (Qt::Key_Left/Up/Right/Down/Delete) for the page.
   void KeyUpMessage(int key);
 
-  // The painted item of a page item, and the topmost visible item at a page point.
+  // The painted item of a page item, and the topmost visible item at a frame point outside
+  // the tool window.
   TMyImage* ImageOf(const TPageItem* item) const;
   TMyImage* ImageAt(QPoint pagePoint) const;
   int ImageCount() const { return static_cast<int>(FLayerImages.size() + FIconImages.size()); }
@@ -115,6 +116,8 @@ class TDesignFrame : public QWidget {
   void PageDestroyed();
   void Menu_LinkMenuClick();
   void Menu_IHInterfaceClick();
+  // The frame's own surface: everything but the tool window.
+  bool OnCanvas(QPoint point) const;
   bool AcceptsLibraryDrop(const QDropEvent* event) const;
   void PaintDotGrid(QPainter& painter, const QRect& dirty) const;
 
