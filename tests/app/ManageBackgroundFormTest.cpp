@@ -85,6 +85,7 @@ TEST_F(ManageBackground, AReplacementShowsInTheLibraryAndStaysAfterCancel) {
   EXPECT_EQ(panel->LargeImageList()[0].toImage().pixelColor(26, 26), QColor(0, 255, 0));
   EXPECT_EQ(IconManager.GetItemByCode(0)->Image().pixelColor(0, 0), QColor(0, 255, 0));
   EXPECT_EQ(panel->Groups()[0]->count(), 3);  // each icon once
+  EXPECT_FALSE(ProjectChanged);  // no page changed: the file replacement is already on disk
 }
 
 TEST_F(ManageBackground, AReplacementAndOkShowTheNewPictureOnEveryGroupZeroPage) {
@@ -122,4 +123,7 @@ TEST_F(ManageBackground, OkMakesIconZeroTheMainBackgroundOfGroupZeroPages) {
   EXPECT_EQ(CurrentMainBackgroundCode, 0);
   EXPECT_EQ(FindDesignPage(1)->ItemList.front()->Code(), 0);  // group 0
   EXPECT_EQ(FindDesignPage(2)->ItemList.front()->Code(), 1);  // its own background stays
+  // Page 1 now differs from its file: closing must offer the save.
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(window->StatusPanelText(7), "Not saved");
 }
