@@ -47,10 +47,10 @@ TManageBackgroundForm::TManageBackgroundForm(QWidget* parent)
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(FPicture, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { FPopup->popup(FPicture->mapToGlobal(at)); });
+          [this](const QPoint& at) { RunGuarded([&] { FPopup->popup(FPicture->mapToGlobal(at)); }); });
   connect(FChangeBackground, &QAction::triggered, this,
           [this] { RunGuarded([this] { Menu_ChangeBackgroundClick(); }); });
-  connect(FOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
+  connect(FOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { Btn_OKClick(); }); });
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   const TRIconItem* background = IconManager.GetItemByCode(0);

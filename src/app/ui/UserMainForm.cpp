@@ -158,11 +158,13 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   connect(FDesignPager, &QTabWidget::currentChanged, this,
           [this] { RunGuarded([this] { DesignPagerChange(); }); });
   connect(FDesignPager->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (FDesignPager->tabBar()->tabAt(at) >= 0)
-      DesignPagerTabRightClick(FDesignPager->tabBar()->mapToGlobal(at));
+    RunGuarded([&] {
+      if (FDesignPager->tabBar()->tabAt(at) >= 0)
+        DesignPagerTabRightClick(FDesignPager->tabBar()->mapToGlobal(at));
+    });
   });
   connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
-          [this](const QPoint& at) { FPopupMenuLibrary->popup(at); });
+          [this](const QPoint& at) { RunGuarded([&] { FPopupMenuLibrary->popup(at); }); });
 
   TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) { DoEditIHInterface(frame); };
   SetProjectControlsVisible(false);
