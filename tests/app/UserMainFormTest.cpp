@@ -239,6 +239,7 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
   PostToMainWindow(WM_SHOWMAINPANEL, 1);
   ProcessPostedMessages();
   EXPECT_TRUE(window->StartPictureShown());
+  EXPECT_FALSE(window->Panel_Show()->StartHintShown()) << "a project is open: nothing to begin";
   PostToMainWindow(WM_SHOWMAINPANEL, 2);  // other values are ignored
   ProcessPostedMessages();
   EXPECT_TRUE(window->StartPictureShown());
@@ -254,6 +255,9 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
   ProcessPostedMessages();
   EXPECT_FALSE(ProjectChanged);
   EXPECT_EQ(window->StatusPanelText(7), "");
+
+  ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
+  EXPECT_TRUE(window->Panel_Show()->StartHintShown()) << "no project: the picture invites to begin";
 }
 
 TEST_F(ShellTest, ShowIconTogglesOnlyWithAPageAndIsClearedByClosing) {

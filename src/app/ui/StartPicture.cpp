@@ -9,6 +9,12 @@ TStartPicture::TStartPicture(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(false);
 }
 
+void TStartPicture::SetStartHintShown(bool shown) {
+  if (FStartHintShown == shown) return;
+  FStartHintShown = shown;
+  update();
+}
+
 void TStartPicture::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -52,6 +58,7 @@ void TStartPicture::paintEvent(QPaintEvent*) {
   p.setPen(QColor(160, 176, 210));
   p.drawText(QRectF(0, device.bottom() + 74, width(), 30), Qt::AlignCenter,
              QStringLiteral("OSD menu designer for video door-phones"));
-  p.drawText(QRectF(0, device.bottom() + 104, width(), 30), Qt::AlignCenter,
-             QStringLiteral("Project \u2192 New Project (Ctrl+N) or Open Project (Ctrl+O) to begin"));
+  if (FStartHintShown)
+    p.drawText(QRectF(0, device.bottom() + 104, width(), 30), Qt::AlignCenter,
+               QStringLiteral("Project \u2192 New Project (Ctrl+N) or Open Project (Ctrl+O) to begin"));
 }

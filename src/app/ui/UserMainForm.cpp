@@ -322,7 +322,9 @@ void TUserMainForm::HideProjectControls() {
 void TUserMainForm::ShowStartPicture() { SetPanelShowVisible(true); }
 
 void TUserMainForm::SetPanelShowVisible(bool visible) {
-  // The start picture covers the whole client area, status bar included.
+  // The start picture covers the whole client area, status bar included; over an open
+  // project (the simulator runs) it does not invite to begin one.
+  FPanelShow->SetStartHintShown(!ProjectIsOpen());
   FClient->setCurrentWidget(visible ? static_cast<QWidget*>(FPanelShow) : FDesignArea);
   statusBar()->setVisible(!visible);
 }
