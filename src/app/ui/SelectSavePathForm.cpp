@@ -48,8 +48,3 @@ void TSelectSavePathForm::Btn_OKClick() {
     accept();
   });
 }
-
-QString ChooseOutputDestination(QWidget* parent) {
-  TSelectSavePathForm form(parent);
-  return form.exec() == QDialog::Accepted ? form.Path() : QString();
-}

@@ -24,6 +24,3 @@ class TSelectSavePathForm : public QDialog {
   QPushButton* FOK;
   QPushButton* FCancel;
 };
-
-// Output Config's destination callback: the dialog shown modally; empty when cancelled.
-QString ChooseOutputDestination(QWidget* parent);
