@@ -13,10 +13,7 @@ void LoadProjectData(const QString& folder) {
   ProjectPath = WithTrailingSeparator(folder);
   ReadProjectConfig(ProjectPath);
   ProjectName = LastFolderName(ProjectPath);
-  {
-    const TIconFolderSnapshot icons;  // one listing of the Icon folder for the whole library
-    LoadLibraryConfig();
-  }
+  LoadLibraryConfig();
   for (int i = 0; i < IconManager.ItemCount(); ++i) IconManager.GetItem(i)->LoadImage();
   UpdatePageGeometry();
 }

@@ -6,7 +6,6 @@
 #include "app/ProjectLifecycle.h"
 #include "editor/DesignPage.h"
 #include "editor/PlacementValidation.h"
-#include "ih/IHData.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -56,13 +55,11 @@ class TCliUserInterface : public IUserInterface {
   ~TCliUserInterface() override { SetUserInterface(nullptr); }
   void ShowErrorBox(const QString& text) override {
     Err() << "pagewright-cli: " << text << Qt::endl;
-    ++Errors;
   }
   bool AskConfirm(const QString&) override { return false; }
   void ShowInfo(const QString& text) override { Err() << text << Qt::endl; }
   QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString ChooseFolder(const QString&, const QString&) override { return {}; }
-  int Errors = 0;
 };
 
 // Options of the form --name value, and the positional arguments.
@@ -106,10 +103,7 @@ QString ProjectFolderArgument(const TParsedArguments& parsed) {
 class TSession {
  public:
   TSession() : Lifecycle(View), Receiver(Lifecycle) { Lifecycle.FirstActivation(); }
-  ~TSession() {
-    RunGuarded([] { CloseProjectData(); });
-    ClearIHInterface();
-  }
+  ~TSession() { RunGuarded([] { CloseProjectData(); }); }
 
   // Opens a project folder; false when it could not be opened (reported already).
   bool Open(const QString& folder) {

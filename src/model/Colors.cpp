@@ -2,6 +2,7 @@
 
 #include "model/Messages.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -14,7 +15,7 @@ struct TColorName {
 
 constexpr std::uint32_t SysColor = 0xFF000000u;
 
-constexpr std::array<TColorName, 51> ColorNames{{
+constexpr std::array<TColorName, 52> ColorNames{{
     {"clBlack", 0x00000000}, {"clMaroon", 0x00000080}, {"clGreen", 0x00008000},
     {"clOlive", 0x00008080}, {"clNavy", 0x00800000}, {"clPurple", 0x00800080},
     {"clTeal", 0x00808000}, {"clGray", 0x00808080}, {"clSilver", 0x00C0C0C0},
@@ -35,38 +36,27 @@ constexpr std::array<TColorName, 51> ColorNames{{
     {"cl3DDkShadow", SysColor + 21}, {"cl3DLight", SysColor + 22},
     {"clInfoText", SysColor + 23}, {"clInfoBk", SysColor + 24}, {"clHotLight", SysColor + 26},
     {"clGradientActiveCaption", SysColor + 27}, {"clGradientInactiveCaption", SysColor + 28},
-    {"clMenuHighlight", SysColor + 29},
+    {"clMenuHighlight", SysColor + 29}, {"clMenuBar", SysColor + 30},
 }};
-constexpr TColorName MenuBar{"clMenuBar", SysColor + 30};
-
-template <typename F>
-bool ForEachName(F&& f) {
-  for (const auto& entry : ColorNames)
-    if (f(entry)) return true;
-  return f(MenuBar);
-}
 
 }  // namespace
 
 QString ColorToText(TColor color) {
   const auto value = static_cast<std::uint32_t>(color);
-  QString name;
-  ForEachName([&](const TColorName& entry) {
-    if (entry.Value != value) return false;
-    name = QString::fromLatin1(entry.Name);
-    return true;
-  });
-  if (!name.isEmpty()) return name;
+  const auto named = std::find_if(ColorNames.begin(), ColorNames.end(),
+                                  [&](const TColorName& entry) { return entry.Value == value; });
+  if (named != ColorNames.end()) return QString::fromLatin1(named->Name);
   return QStringLiteral("$%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 bool TryTextToColor(const QString& text, TColor& color) {
-  bool found = ForEachName([&](const TColorName& entry) {
-    if (text.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) != 0) return false;
-    color = static_cast<TColor>(entry.Value);
-    return true;
+  const auto named = std::find_if(ColorNames.begin(), ColorNames.end(), [&](const TColorName& entry) {
+    return text.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0;
   });
-  if (found) return true;
+  if (named != ColorNames.end()) {
+    color = static_cast<TColor>(named->Value);
+    return true;
+  }
   bool ok = false;
   if (text.startsWith(QLatin1Char('$'))) {
     const QString digits = text.mid(1);
@@ -84,10 +74,4 @@ TColor TextToColor(const QString& text) {
   TColor color = 0;
   if (!TryTextToColor(text, color)) throw TError(QStringLiteral("'%1' is not a valid colour").arg(text));
   return color;
-}
-
-QColor ToQColor(TColor color) {
-  const auto value = static_cast<std::uint32_t>(color);
-  if (value & 0xFF000000u) return QColor(128, 128, 128);
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }

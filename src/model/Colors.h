@@ -1,6 +1,5 @@
 #pragma once
 // Colours as files carry them: 32-bit values 0x00BBGGRR, written as a colour name or "$" + hex.
-#include <QColor>
 #include <QString>
 #include <cstdint>
 
@@ -12,5 +11,3 @@ QString ColorToText(TColor color);
 TColor TextToColor(const QString& text);
 // Like TextToColor, but reports failure instead of throwing.
 bool TryTextToColor(const QString& text, TColor& color);
-// The RGB colour a 0x00BBGGRR value stands for (system colours map to a neutral grey).
-QColor ToQColor(TColor color);

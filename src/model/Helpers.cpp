@@ -19,37 +19,36 @@ QString GetBaseFolder() {
 
 namespace {
 
-const TIconFolderSnapshot* activeIconFolderSnapshot = nullptr;
+// The code of an icon bitmap name, three digits, "-", a description, ".bmp" (extension in
+// any case); -1 for any other name, so a stray file never breaks a lookup.
+int IconFileCode(const QString& name) {
+  if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) return -1;
+  if (name.size() < 4 || name[3] != QLatin1Char('-')) return -1;
+  const QString digits = name.left(3);
+  return IsDigits(digits) ? digits.toInt() : -1;
+}
 
-QStringList IconFolderNames(const QString& folder) {
-  const QDir dir(folder);
+QStringList IconFolderNames() {
+  const QDir dir(ProjectPath + QStringLiteral("Icon/"));
   if (!dir.exists()) return {};
   return dir.entryList(QDir::Files, QDir::Name);
 }
 
 }  // namespace
 
-TIconFolderSnapshot::TIconFolderSnapshot()
-    : Folder(ProjectPath + QStringLiteral("Icon/")), Names(IconFolderNames(Folder)),
-      FOuter(activeIconFolderSnapshot) {
-  activeIconFolderSnapshot = this;
+QString FindIconFileName(int code) {
+  for (const QString& name : IconFolderNames())
+    if (code >= 0 && IconFileCode(name) == code) return name;
+  return {};
 }
 
-TIconFolderSnapshot::~TIconFolderSnapshot() { activeIconFolderSnapshot = FOuter; }
-
-QString FindIconFileName(int code) {
-  const QString folder = ProjectPath + QStringLiteral("Icon/");
-  const QStringList all = activeIconFolderSnapshot && activeIconFolderSnapshot->Folder == folder
-                              ? activeIconFolderSnapshot->Names
-                              : IconFolderNames(folder);
-  for (const QString& name : all) {
-    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) continue;
-    if (name.size() < 4 || name[3] != QLatin1Char('-')) continue;
-    const QString digits = name.left(3);
-    if (!IsDigits(digits)) continue;  // a stray file does not break the lookup
-    if (digits.toInt() == code) return name;
+QHash<int, QString> IconFileNamesByCode() {
+  QHash<int, QString> names;
+  for (const QString& name : IconFolderNames()) {
+    const int code = IconFileCode(name);
+    if (code >= 0 && !names.contains(code)) names.insert(code, name);
   }
-  return {};
+  return names;
 }
 
 bool IsDigits(const QString& text) {

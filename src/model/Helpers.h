@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared across the system.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -13,23 +14,9 @@ QString GetBaseFolder();
 // (extension in any case); names whose first three characters are not digits are skipped.
 QString FindIconFileName(int code);
 
-// While an object of this class lives, FindIconFileName answers from one listing of
-// ProjectPath + "Icon/" taken when it was made, instead of reading the folder for every
-// code (a project load looks up every icon of the library). Nothing may change the Icon
-// folder meanwhile.
-class TIconFolderSnapshot {
- public:
-  TIconFolderSnapshot();
-  ~TIconFolderSnapshot();
-  TIconFolderSnapshot(const TIconFolderSnapshot&) = delete;
-  TIconFolderSnapshot& operator=(const TIconFolderSnapshot&) = delete;
-
-  const QString Folder;
-  const QStringList Names;  // file names, sorted; empty when the folder does not exist
-
- private:
-  const TIconFolderSnapshot* FOuter;
-};
+// The file names of ProjectPath + "Icon/" that are icon bitmaps, by code: for each code the
+// first such name in sorted order (the answer FindIconFileName gives for it).
+QHash<int, QString> IconFileNamesByCode();
 
 // True when every character is 0..9 (also for the empty text).
 bool IsDigits(const QString& text);

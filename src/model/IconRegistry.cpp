@@ -54,14 +54,11 @@ bool TRIconItem::CallMenuID(int& menuId) const {
 
 void TRIconManager::LoadFromFile(const QString& fileName) {
   if (!QFileInfo::exists(fileName)) return;
-  pugi::xml_document doc;
-  LoadXmlFile(doc, fileName);
-  const pugi::xml_node root = XmlRoot(doc, fileName);
-  for (pugi::xml_node child : root.children()) {
-    if (child.type() != pugi::node_element) continue;
+  const QHash<int, QString> bitmaps = IconFileNamesByCode();  // one listing for the whole library
+  ForEachXmlRecord(fileName, [&](pugi::xml_node child) {
     auto item = std::make_unique<TRIconItem>();
     item->Code = XmlInt(child, "IconCode", fileName);
-    item->ImageFileName = FindIconFileName(item->Code);
+    item->ImageFileName = bitmaps.value(item->Code);
     if (!item->ImageFileName.isEmpty())
       item->Description = item->ImageFileName.mid(4, item->ImageFileName.size() - 8);
     item->GroupID = XmlInt(child, "GroupID", fileName);
@@ -72,26 +69,26 @@ void TRIconManager::LoadFromFile(const QString& fileName) {
     const int kind = kinds.indexOf(type);
     item->IconType = kind < 0 ? ritBackground : static_cast<TRIconType>(kind);
     Append(std::move(item));
-  }
+  });
 }
 
 TRIconItem* TRIconManager::Append(std::unique_ptr<TRIconItem> item) {
   TRIconItem* raw = item.get();
-  FItemList.emplace_back(QString::number(raw->Code), std::move(item));
+  FItemList.push_back(std::move(item));
   if (!FFirstByCode.contains(raw->Code)) FFirstByCode.insert(raw->Code, raw);
   return raw;
 }
 
 void TRIconManager::ClearItemList() {
   FFirstByCode.clear();
-  while (!FItemList.empty()) FItemList.pop_back();
+  FreeListObjects(FItemList);
 }
 
 TRIconItem* TRIconManager::GetItemByCode(int code) const { return FFirstByCode.value(code, nullptr); }
 
 TRIconItem* TRIconManager::GetItem(int index) const {
   if (index < 0 || index >= ItemCount()) return nullptr;
-  return FItemList[static_cast<size_t>(index)].second.get();
+  return FItemList[static_cast<size_t>(index)].get();
 }
 
 void LoadIconLibrary() {

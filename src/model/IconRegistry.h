@@ -1,12 +1,13 @@
 #pragma once
 // The icon library of the open project: one entry per icon of the IconConfig file,
 // keyed by icon code, with its bitmaps from the project's Icon folder.
+#include "model/Records.h"
+
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 enum TRIconType : std::uint8_t { ritBackground = 0, ritCurve, ritImage, ritSubMenu, rtiButton };
@@ -54,7 +55,7 @@ class TRIconManager {
   TRIconItem* Append(std::unique_ptr<TRIconItem> item);
 
  private:
-  std::vector<std::pair<QString, std::unique_ptr<TRIconItem>>> FItemList;
+  TOwnedList<TRIconItem> FItemList;
   QHash<int, TRIconItem*> FFirstByCode;
 };
 

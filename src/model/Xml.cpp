@@ -56,6 +56,15 @@ int XmlInt(pugi::xml_node node, const char* attribute, const QString& fileName) 
   return value;
 }
 
+TColor XmlColor(pugi::xml_node node, const char* attribute, const QString& fileName) {
+  const QString text = XmlText(node, attribute, fileName);
+  TColor color = 0;
+  if (!TryTextToColor(text, color))
+    throw TError(QStringLiteral("%1, %2: the attribute %3 has the value \"%4\", which is not a colour")
+                     .arg(Native(fileName), XmlRecordName(node), QString::fromUtf8(attribute), text));
+  return color;
+}
+
 void XmlSetText(pugi::xml_node node, const char* attribute, const QString& value) {
   node.append_attribute(attribute).set_value(value.toUtf8().constData());
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Reading and writing the system's XML files: document element Root, records as its
 // children, every value an attribute. Errors name the file, the record and the attribute.
+#include "model/Colors.h"
+
+#include <QFileInfo>
 #include <QString>
 #include <pugixml.hpp>
 
@@ -16,6 +19,17 @@ QString XmlRecordName(pugi::xml_node node);
 // naming the file, the record, the attribute and the value.
 QString XmlText(pugi::xml_node node, const char* attribute, const QString& fileName);
 int XmlInt(pugi::xml_node node, const char* attribute, const QString& fileName);
+TColor XmlColor(pugi::xml_node node, const char* attribute, const QString& fileName);
+
+// Runs `read` for every record (child element of Root) of a file; a missing file does nothing.
+template <typename F>
+void ForEachXmlRecord(const QString& fileName, F&& read) {
+  if (!QFileInfo::exists(fileName)) return;
+  pugi::xml_document doc;
+  LoadXmlFile(doc, fileName);
+  for (pugi::xml_node child : XmlRoot(doc, fileName).children())
+    if (child.type() == pugi::node_element) read(child);
+}
 
 void XmlSetText(pugi::xml_node node, const char* attribute, const QString& value);
 void XmlSetInt(pugi::xml_node node, const char* attribute, int value);

@@ -9,20 +9,6 @@
 
 #include <QFileInfo>
 
-namespace {
-
-// Runs `read` for every record (child element of Root) of a file; a missing file does nothing.
-template <typename F>
-void ForEachRecord(const QString& fileName, F&& read) {
-  if (!QFileInfo::exists(fileName)) return;
-  pugi::xml_document doc;
-  LoadXmlFile(doc, fileName);
-  for (pugi::xml_node child : XmlRoot(doc, fileName).children())
-    if (child.type() == pugi::node_element) read(child);
-}
-
-}  // namespace
-
 QStringList SplitAvailableIcons(const QString& value) {
   QStringList entries;
   int i = 0;
@@ -53,7 +39,7 @@ QStringList SplitAvailableIcons(const QString& value) {
 
 void ReadMenuConfig() {
   const QString fileName = ProjectPath + QStringLiteral("MenuConfig.xml");
-  ForEachRecord(fileName, [&](pugi::xml_node node) {
+  ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto menu = std::make_unique<TMyMenuItem>();
     menu->MenuID = XmlInt(node, "MenuID", fileName);
     menu->MenuName = XmlText(node, "MenuName", fileName);
@@ -68,7 +54,7 @@ void ReadMenuConfig() {
 void ReadUserMenuConfig() {
   const QString fileName =
       ConfigPath + DevicePrefix(CurrentDeviceType) + QStringLiteral("_UserMenu.xml");
-  ForEachRecord(fileName, [&](pugi::xml_node node) {
+  ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto menu = std::make_unique<TUserMenuItem>();
     menu->MenuID = XmlInt(node, "MenuID", fileName);
     menu->AvailableIconList = SplitAvailableIcons(XmlText(node, "AvailableIcon", fileName));
@@ -76,28 +62,29 @@ void ReadUserMenuConfig() {
   });
 }
 
+void ReadLayerGeometry(pugi::xml_node entry, const QString& fileName, TOSDItem& layer) {
+  layer.Left = XmlInt(entry, "Left", fileName);
+  layer.Top = XmlInt(entry, "Top", fileName);
+  layer.Width = XmlInt(entry, "Width", fileName);
+  layer.Height = XmlInt(entry, "Height", fileName);
+  layer.Color = XmlColor(entry, "Color", fileName);
+  layer.Show = FlagToBool(XmlText(entry, "Show", fileName));
+}
+
 void ReadLayerConfig() {
   const QString fileName = ConfigPath + QStringLiteral("LayerConfig.xml");
-  ForEachRecord(fileName, [&](pugi::xml_node node) {
+  ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto layer = std::make_unique<TOSDItem>();
     layer->OSDID = XmlInt(node, "OSDID", fileName);
     layer->OSDName = XmlText(node, "OSDName", fileName);
-    layer->Left = XmlInt(node, "Left", fileName);
-    layer->Top = XmlInt(node, "Top", fileName);
-    layer->Width = XmlInt(node, "Width", fileName);
-    layer->Height = XmlInt(node, "Height", fileName);
-    const QString color = XmlText(node, "Color", fileName);
-    if (!TryTextToColor(color, layer->Color))
-      throw TError(QStringLiteral("%1, %2: the attribute Color has the value \"%3\", which is not a colour")
-                       .arg(fileName, XmlRecordName(node), color));
-    layer->Show = XmlText(node, "Show", fileName) == QLatin1String("1");
+    ReadLayerGeometry(node, fileName, *layer);
     OSDLayerList.push_back(std::move(layer));
   });
 }
 
 void ReadGroupConfig() {
   const QString fileName = ConfigPath + QStringLiteral("GroupConfig.xml");
-  ForEachRecord(fileName, [&](pugi::xml_node node) {
+  ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto group = std::make_unique<TMyLibraryGroupItem>();
     group->LibraryGroupID = XmlInt(node, "GroupID", fileName);
     group->LibraryGroupName = XmlText(node, "GroupName", fileName);

@@ -3,6 +3,9 @@
 // OSD layers and library groups.
 #include <QString>
 #include <QStringList>
+#include <pugixml.hpp>
+
+struct TOSDItem;
 
 // Appends the menus of ProjectPath + "MenuConfig.xml" to MenuList. A MenuName that could
 // not be part of a file name is refused with an error naming the file and the value.
@@ -11,6 +14,9 @@ void ReadMenuConfig();
 void ReadUserMenuConfig();
 // Appends the layers of LayerConfig.xml to OSDLayerList.
 void ReadLayerConfig();
+// Reads a layer entry's Left, Top, Width, Height, Color and Show into the layer: the form
+// LayerConfig.xml and the page files share.
+void ReadLayerGeometry(pugi::xml_node entry, const QString& fileName, TOSDItem& layer);
 // Appends the library groups of GroupConfig.xml to LibraryGroupList.
 void ReadGroupConfig();
 // Icon library, MenuConfig, LayerConfig, GroupConfig, IHInterface.xml, in this order.

@@ -8,6 +8,7 @@
 #include "model/SharedState.h"
 #include "model/Xml.h"
 #include "storage/FileSetWriter.h"
+#include "storage/LibraryConfig.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,34 +43,18 @@ bool ReadPageFile(const QString& fileName, TPageFileContent& content) {
   return true;
 }
 
-TColor XmlColor(pugi::xml_node node, const char* attribute, const QString& fileName) {
-  const QString text = XmlText(node, attribute, fileName);
-  TColor color = 0;
-  if (!TryTextToColor(text, color))
-    throw TError(QStringLiteral("%1, %2: the attribute %3 has the value \"%4\", which is not a colour")
-                     .arg(QDir::toNativeSeparators(fileName), XmlRecordName(node),
-                          QString::fromUtf8(attribute), text));
-  return color;
-}
-
 // Every layer of the page that an entry names takes the entry's geometry, colour and
 // visibility; an entry naming no layer of the page is ignored.
-void ApplyLayerEntries(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
+void LoadMenuOSDLayer(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
   for (const pugi::xml_node entry : content.Layers) {
     const int osdId = XmlInt(entry, "OSDID", fileName);
     for (const auto& layer : page.OSDItemList) {
-      if (layer->OSDID != osdId) continue;
-      layer->Left = XmlInt(entry, "Left", fileName);
-      layer->Top = XmlInt(entry, "Top", fileName);
-      layer->Width = XmlInt(entry, "Width", fileName);
-      layer->Height = XmlInt(entry, "Height", fileName);
-      layer->Color = XmlColor(entry, "Color", fileName);
-      layer->Show = XmlText(entry, "Show", fileName) == QLatin1String("1");
+      if (layer->OSDID == osdId) ReadLayerGeometry(entry, fileName, *layer);
     }
   }
 }
 
-void PlaceIconEntries(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
+void LoadItemListByName(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
   for (const pugi::xml_node entry : content.Icons) {
     const int code = XmlInt(entry, "Code", fileName);
     const int layerId = XmlInt(entry, "LayerID", fileName);
@@ -84,7 +69,7 @@ void PlaceIconEntries(TDesignPage& page, const TPageFileContent& content, const 
 // LoadOSDLayer with the file already read (content is null when there is no file).
 void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QString& fileName) {
   page.LoadBaseOSDLayer();
-  if (content) ApplyLayerEntries(page, *content, fileName);
+  if (content) LoadMenuOSDLayer(page, *content, fileName);
   page.ApplyOSDLayers();  // rectangles and layer tree
 }
 
@@ -157,7 +142,7 @@ void LoadPageFiles(const QString& folder) {
     TPageFileContent content;
     const bool exists = ReadPageFile(fileName, content);  // read once for layers and icons
     LoadLayers(*page, exists ? &content : nullptr, fileName);
-    if (exists) PlaceIconEntries(*page, content, fileName);
+    if (exists) LoadItemListByName(*page, content, fileName);
     if (const TUserMenuItem* userMenu = FindUserMenu(menu->MenuID))
       page->UpdateImageRule(userMenu->AvailableIconList);
   }
@@ -167,14 +152,4 @@ void LoadOSDLayer(TDesignPage* page, const QString& fileName) {
   TPageFileContent content;
   const bool exists = !fileName.isEmpty() && ReadPageFile(fileName, content);
   LoadLayers(*page, exists ? &content : nullptr, fileName);
-}
-
-void LoadMenuOSDLayer(TDesignPage* page, const QString& fileName) {
-  TPageFileContent content;
-  if (ReadPageFile(fileName, content)) ApplyLayerEntries(*page, content, fileName);
-}
-
-void LoadItemListByName(TDesignPage* page, const QString& fileName) {
-  TPageFileContent content;
-  if (ReadPageFile(fileName, content)) PlaceIconEntries(*page, content, fileName);
 }

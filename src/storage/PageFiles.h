@@ -28,8 +28,3 @@ void LoadPageFiles(const QString& folder);
 // elements of the file (when fileName is not empty), then a rectangle for every layer
 // with an OSDID above 0.
 void LoadOSDLayer(TDesignPage* page, const QString& fileName);
-// Overrides the page's layers with the OSD elements of the file (a missing file does nothing).
-void LoadMenuOSDLayer(TDesignPage* page, const QString& fileName);
-// Places the icons of the file's Icon elements on the page, in file order; codes the
-// library does not know, or whose bitmap is missing, are skipped.
-void LoadItemListByName(TDesignPage* page, const QString& fileName);

@@ -39,15 +39,11 @@ void WriteProjectConfig(const QString& folder) {
 
 void ReadLanguageConfig() {
   const QString fileName = ConfigPath + QStringLiteral("LanguageConfig.xml");
-  if (!QFileInfo::exists(fileName)) return;
-  pugi::xml_document doc;
-  LoadXmlFile(doc, fileName);
-  for (pugi::xml_node child : XmlRoot(doc, fileName).children()) {
-    if (child.type() != pugi::node_element) continue;
+  ForEachXmlRecord(fileName, [&](pugi::xml_node child) {
     auto language = std::make_unique<TMyLanguageItem>();
     language->ID = XmlInt(child, "ID", fileName);
     language->Name = XmlText(child, "Name", fileName);
     language->Abbr = XmlText(child, "Abbr", fileName);
     LanguageList.push_back(std::move(language));
-  }
+  });
 }

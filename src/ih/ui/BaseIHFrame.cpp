@@ -131,17 +131,17 @@ void TBaseIHFrame::DoSaveVCLValue() {
 }
 
 void TBaseIHFrame::GetIHVCLValue(const TIHCmd& aCmd) {
-  for (QCheckBox* check : FGroupBox->findChildren<QCheckBox*>())
-    if (check->objectName() == QStringLiteral("CB_") + aCmd.CmdName) check->setChecked(aCmd.Enable);
-  for (QLineEdit* edit : FGroupBox->findChildren<QLineEdit*>())
-    if (edit->objectName() == QStringLiteral("Edit_") + aCmd.CmdName) ShowWholeText(edit, aCmd.Cmd, CommandLength);
+  if (auto* check = FGroupBox->findChild<QCheckBox*>(QStringLiteral("CB_") + aCmd.CmdName))
+    check->setChecked(aCmd.Enable);
+  if (auto* edit = FGroupBox->findChild<QLineEdit*>(QStringLiteral("Edit_") + aCmd.CmdName))
+    ShowWholeText(edit, aCmd.Cmd, CommandLength);
 }
 
 void TBaseIHFrame::SetIHVCLValue(TIHCmd& aCmd) {
-  for (const QCheckBox* check : FGroupBox->findChildren<QCheckBox*>())
-    if (check->objectName().mid(3) == aCmd.CmdName) aCmd.Enable = check->isChecked();
-  for (const QLineEdit* edit : FGroupBox->findChildren<QLineEdit*>())
-    if (edit->objectName().mid(5) == aCmd.CmdName) aCmd.Cmd = edit->text();
+  if (const auto* check = FGroupBox->findChild<QCheckBox*>(QStringLiteral("CB_") + aCmd.CmdName))
+    aCmd.Enable = check->isChecked();
+  if (const auto* edit = FGroupBox->findChild<QLineEdit*>(QStringLiteral("Edit_") + aCmd.CmdName))
+    aCmd.Cmd = edit->text();
 }
 
 void TBaseIHFrame::ShowIconPicture(bool chosen) {
