@@ -14,15 +14,12 @@ TProjectInfoResult THeadlessProjectView::ShowProjectInfo(TProjectInfoMode mode) 
   const TProjectInfoValues initial = TProjectInfoValues::Initial(mode);
   TProjectInfoValues values = initial;
   if (!answer(values)) return {};
-  // The controls the dialog disables in this mode.
-  if (mode == TProjectInfoMode::Edit) {
-    values.Folder = initial.Folder;
-    if (CurrentDeviceType != DeviceMonitor) values.ScreenSize = initial.ScreenSize;
-  } else if (mode == TProjectInfoMode::SaveAs) {
-    values.VideoStandard = initial.VideoStandard;
-    values.ScreenSize = initial.ScreenSize;
-    values.SystemType = initial.SystemType;
-  }
+  // The fields the dialog disables in this mode keep their values.
+  const auto enabled = TProjectInfoFieldsEnabled::For(mode);
+  if (!enabled.Folder) values.Folder = initial.Folder;
+  if (!enabled.VideoStandard) values.VideoStandard = initial.VideoStandard;
+  if (!enabled.ScreenSize) values.ScreenSize = initial.ScreenSize;
+  if (!enabled.SystemType) values.SystemType = initial.SystemType;
   return {true, CommitProjectInfo(values)};
 }
 

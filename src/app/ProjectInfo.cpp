@@ -20,6 +20,19 @@ TProjectInfoValues TProjectInfoValues::Initial(TProjectInfoMode mode) {
   return values;
 }
 
+TProjectInfoFieldsEnabled TProjectInfoFieldsEnabled::For(TProjectInfoMode mode) {
+  TProjectInfoFieldsEnabled enabled;
+  if (mode == TProjectInfoMode::Edit) {
+    enabled.Folder = false;
+    enabled.ScreenSize = CurrentDeviceType == DeviceMonitor;
+  } else if (mode == TProjectInfoMode::SaveAs) {
+    enabled.VideoStandard = false;
+    enabled.ScreenSize = false;
+    enabled.SystemType = false;
+  }
+  return enabled;
+}
+
 bool CommitProjectInfo(const TProjectInfoValues& values) {
   if (values.Folder.isEmpty()) ShowError(MessageTexts::SelectProjectSavePath);
   if (values.VideoStandard.isEmpty()) ShowError(MessageTexts::SelectVideoStandard);

@@ -18,6 +18,17 @@ struct TProjectInfoValues {
   static TProjectInfoValues Initial(TProjectInfoMode mode);
 };
 
+// The fields the dialog lets the user change in a mode: editing a project keeps its folder
+// (and its screen size unless it is an indoor monitor); Save As keeps the video standard,
+// screen size and system type.
+struct TProjectInfoFieldsEnabled {
+  bool Folder = true;
+  bool VideoStandard = true;
+  bool ScreenSize = true;
+  bool SystemType = true;
+  static TProjectInfoFieldsEnabled For(TProjectInfoMode mode);
+};
+
 // The dialog's OK: refuses an empty folder, video standard, screen size or system type with
 // ShowError (which abandons), then stores the values into the shared state (ProjectPath with
 // a trailing separator; the device type follows a changed screen size: 4 inches is the

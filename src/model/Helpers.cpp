@@ -67,6 +67,15 @@ QString ZeroPad(int value, int width) {
   return text;
 }
 
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool SamePath(const QString& a, const QString& b) {
+  if (QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath()))
+    return true;
+  const QString canonicalA = QFileInfo(a).canonicalFilePath();
+  return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
 QString WithTrailingSeparator(const QString& folder) {
   if (folder.isEmpty()) return folder;
   QString result = QDir::fromNativeSeparators(folder);
@@ -92,7 +101,7 @@ void RequirePlainFileNamePart(const QString& text, const QString& fileName, cons
   if (!IsPlainFileNamePart(text))
     throw TError(QStringLiteral("%1: the %2 \"%3\" cannot be used as part of a file name "
                                 "(no path separators, \"..\" or control characters).")
-                     .arg(QDir::toNativeSeparators(fileName), what, text));
+                     .arg(Native(fileName), what, text));
 }
 
 namespace {
@@ -136,16 +145,11 @@ bool CopyFileNoOverwrite(const QString& source, const QString& target) {
   return QFile::copy(source, target);
 }
 
-bool ReplaceFileSafely(const QString& source, const QString& target, QString* error) {
+void ReplaceFileSafely(const QString& source, const QString& target) {
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
-    return false;
-  }
+  if (!in.open(QIODevice::ReadOnly))
+    throw TError(QStringLiteral("%1 cannot be read: %2").arg(Native(source), in.errorString()));
   QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
-    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
-    return false;
-  }
-  return true;
+  if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
+    throw TError(QStringLiteral("%1 cannot be replaced: %2").arg(Native(target), out.errorString()));
 }

@@ -24,6 +24,12 @@ bool SameSize(int width1, int width2, int height1, int height2);
 // Decimal text of value, padded on the left with "0" to at least `width` characters.
 QString ZeroPad(int value, int width);
 
+// A path as the user's system writes it, for messages.
+QString Native(const QString& path);
+// Two path texts that name the same file or folder: equal once absolute and cleaned, or the
+// same existing entry (through links).
+bool SamePath(const QString& a, const QString& b);
+
 // The folder path with exactly one trailing "/" (empty stays empty).
 QString WithTrailingSeparator(const QString& folder);
 // The last folder name of a folder path: "/work/Lobby/" gives "Lobby".
@@ -43,5 +49,5 @@ QString FromAnsi(const QByteArray& bytes);
 // Copies a file without ever overwriting: fails when the target exists.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
 // Replaces target by a copy of source through a temporary file in the target's folder,
-// so a failed copy leaves the old target as it was.
-bool ReplaceFileSafely(const QString& source, const QString& target, QString* error = nullptr);
+// so a failed copy leaves the old target as it was. Throws TError naming the file on failure.
+void ReplaceFileSafely(const QString& source, const QString& target);

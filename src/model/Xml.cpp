@@ -1,5 +1,6 @@
 #include "model/Xml.h"
 
+#include "model/Helpers.h"
 #include "model/Messages.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 namespace {
 
-QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The normal and pressed bitmap of one icon code.
 struct TIconFiles {

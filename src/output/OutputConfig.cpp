@@ -4,38 +4,12 @@
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "output/OsdImageGenerator.h"
-#include "output/PendingFile.h"
 #include "output/UKZBin.h"
+#include "storage/FileSetWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <memory>
-#include <vector>
-
-namespace {
-
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
-
-// Two folder texts that name the same folder: equal once cleaned, or the same existing folder.
-bool SameFolder(const QString& a, const QString& b) {
-  if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
-  const QString canonicalA = QFileInfo(a).canonicalFilePath();
-  return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
-// Copies a file to a temporary name beside its target; the caller commits it.
-std::unique_ptr<TPendingFile> CopyToPending(const QString& source, const QString& target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly))
-    throw TError(QStringLiteral("%1 cannot be read: %2").arg(Native(source), in.errorString()));
-  auto copy = std::make_unique<TPendingFile>(target);
-  copy->Append(in.readAll());
-  copy->Finish();
-  return copy;
-}
-
-}  // namespace
 
 QString OutputFolderName() {
   if (CurrentSystemType != QLatin1String("AT") && CurrentSystemType != QLatin1String("DT"))
@@ -63,18 +37,17 @@ bool CopyOutputFiles(const QString& source, const QString& destination, QString*
   for (const QString& name : OutputDeviceFiles)
     if (!QFileInfo::exists(source + name))
       return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
-  // A folder in a device file's place would stop the renames half-way and leave a mixed set.
-  for (const QString& name : OutputDeviceFiles) {
-    const QFileInfo target(destination + name);
-    if (target.isDir() && !target.isSymLink())
-      return fail(QStringLiteral("%1 is a folder and cannot be replaced, so the device files were not copied.")
-                      .arg(Native(destination + name)));
-  }
-
+  // The set replaces the old one only once every file is written, so the destination never
+  // mixes new and old device files.
   try {
-    std::vector<std::unique_ptr<TPendingFile>> copies;  // removed again unless committed
-    for (const QString& name : OutputDeviceFiles) copies.push_back(CopyToPending(source + name, destination + name));
-    for (const auto& copy : copies) copy->Commit();
+    TFileSetWriter files;
+    for (const QString& name : OutputDeviceFiles) {
+      QFile in(source + name);
+      if (!in.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("%1 cannot be read: %2").arg(Native(source + name), in.errorString()));
+      files.Add(destination + name, in.readAll());
+    }
+    files.Commit();
   } catch (const TError& failure) {
     return fail(failure.text());
   }
@@ -105,7 +78,7 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
   if (QDir::cleanPath(destination) != QDir::cleanPath(result.OutputFolder)) {
     if (!QDir().mkpath(destination))
       throw TError(QStringLiteral("The destination folder %1 cannot be created.").arg(Native(destination)));
-    if (!SameFolder(destination, result.OutputFolder)) {
+    if (!SamePath(destination, result.OutputFolder)) {
       TBusyCursor busy;
       QString error;
       if (!CopyOutputFiles(result.OutputFolder, destination, &error)) throw TError(error);

@@ -11,8 +11,6 @@ class TPendingFile {
   // Throws TError naming the target when the temporary file cannot be created.
   explicit TPendingFile(const QString& target);
 
-  QString Target() const { return FTarget; }
-  QFileDevice& File() { return FFile; }
   // Writes at the end, or at a position; throws TError naming the target on failure.
   void Append(const QByteArray& bytes);
   void WriteAt(qint64 position, const QByteArray& bytes);

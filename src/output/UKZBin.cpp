@@ -8,6 +8,7 @@
 #include "output/PendingFile.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -15,10 +16,6 @@ namespace {
 char LowByte(int value) { return static_cast<char>(value & 0xFF); }
 // Pixels to device units of 4 pixels, truncated toward zero (-5 gives -1), as a low byte.
 char Units(int pixels) { return LowByte(pixels / 4); }
-
-int BlockSize(TIHInterfaceType type) {
-  return 1 + static_cast<int>(IHTypeCommands(type).size()) * UKZFormat::CommandSize;
-}
 
 void AppendLayerEntry(QByteArray& out, const TOSDItem& layer) {
   out.append(LowByte((layer.OSDID - 1) * 16 + 15));
@@ -45,25 +42,21 @@ bool BelongsToPage(const TIHInterfaceItem& record, const TDesignPage& page) {
   return record.MenuID == page.MenuID && PageHasIcon(page, record.IconCode);
 }
 
-// The IH header and blocks of one IH page; returns the bytes the page data grows by.
-int AppendIHSection(QByteArray& out, const TDesignPage& page) {
-  int count = 0;
+// The IH header and blocks of one IH page.
+void AppendIHSection(QByteArray& out, const TDesignPage& page) {
+  std::vector<const TIHInterfaceItem*> records;
   for (const auto& record : IHInterfaceList)
-    if (BelongsToPage(*record, page)) ++count;
-  out.append(LowByte(count));
+    if (BelongsToPage(*record, page)) records.push_back(record.get());
+  out.append(LowByte(static_cast<int>(records.size())));
   out.append('\x00');
-  int size = UKZFormat::IHHeaderSize;
-  for (const auto& record : IHInterfaceList) {
-    if (!BelongsToPage(*record, page)) continue;
+  for (const TIHInterfaceItem* record : records) {
     out.append(LowByte(record->IconCode));
     for (const QString& name : IHTypeCommands(record->IHType)) {
       const QByteArray command = EncodeIHCommand(*record, name);
       // A command the record lacks still takes its 16 bytes, so the addresses stay true.
       out.append(command.isEmpty() ? QByteArray(UKZFormat::CommandSize, '\0') : command);
     }
-    size += BlockSize(record->IHType);
   }
-  return size;
 }
 
 // The page and the menu of each MenuID 0..99 that goes into the file, looked up in one pass:
@@ -88,10 +81,8 @@ std::array<TOutputPage, UKZFormat::MenuCount> OutputPages() {
 
 }  // namespace
 
-TDesignPage* FindOutputPage(int menuId) {
-  if (!FindMenuByID(menuId)) return nullptr;
-  TDesignPage* page = FindDesignPage(menuId);
-  return page && !page->ItemList.empty() ? page : nullptr;
+const TDesignPage* FindOutputPage(int menuId) {
+  return menuId >= 0 && menuId < UKZFormat::MenuCount ? OutputPages()[menuId].Page : nullptr;
 }
 
 bool PageHasIcon(const TDesignPage& page, int iconCode) {
@@ -129,29 +120,22 @@ QByteArray BuildUKZBin() {
   QByteArray directory;
   QByteArray data;
   directory.reserve(UKZFormat::DirectorySize);
-  std::uint16_t address = UKZFormat::DirectorySize;  // wraps modulo 65536 like the device's counter
   const auto outputPages = OutputPages();
   for (const auto& [page, menu] : outputPages) {
     if (!page) {
       directory.append(QByteArray(UKZFormat::DirectoryEntrySize, '\xFF'));
       continue;
     }
+    // A page's address is where its data begins; it wraps modulo 65536 like the device's counter.
+    const auto address = static_cast<std::uint16_t>(UKZFormat::DirectorySize + data.size());
     directory.append('\x55');
     directory.append(LowByte(address));
     directory.append(LowByte(address >> 8));
     directory.append(LowByte(static_cast<int>(page->ItemList.size())));
 
-    int size = 0;
-    for (const auto& layer : page->OSDItemList) {
-      AppendLayerEntry(data, *layer);
-      size += UKZFormat::LayerEntrySize;
-    }
-    for (const auto& icon : page->ItemList) {
-      AppendIconEntry(data, *page, *icon);
-      size += UKZFormat::IconEntrySize;
-    }
-    if (menu->IsIHInterface) size += AppendIHSection(data, *page);
-    address = static_cast<std::uint16_t>(address + size);
+    for (const auto& layer : page->OSDItemList) AppendLayerEntry(data, *layer);
+    for (const auto& icon : page->ItemList) AppendIconEntry(data, *page, *icon);
+    if (menu->IsIHInterface) AppendIHSection(data, *page);
   }
   return directory + data;
 }

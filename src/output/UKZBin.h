@@ -18,9 +18,9 @@ inline constexpr int IHHeaderSize = 2;
 inline constexpr int CommandSize = 16;         // every command string, exactly
 }  // namespace UKZFormat
 
-// The design page of the first menu with that MenuID, when it holds at least one icon;
-// otherwise nullptr.
-TDesignPage* FindOutputPage(int menuId);
+// The design page that goes into the file for a MenuID 0..99: that of the first menu with the
+// MenuID, when it holds at least one icon; otherwise nullptr.
+const TDesignPage* FindOutputPage(int menuId);
 
 // True when some icon on the page is the library icon of that code.
 bool PageHasIcon(const TDesignPage& page, int iconCode);

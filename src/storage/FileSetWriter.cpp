@@ -1,5 +1,6 @@
 #include "storage/FileSetWriter.h"
 
+#include "model/Helpers.h"
 #include "model/Messages.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 
 namespace {
 
-QString Native(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
 
 std::filesystem::path FsPath(const QString& fileName) {
   return std::filesystem::path(QFile::encodeName(fileName).toStdString());

@@ -160,6 +160,19 @@ TEST_F(ChangeIcon, ReportsAFileThatIsNoPicture) {
   EXPECT_EQ(ReadFileBytes(target), original);
 }
 
+TEST_F(ChangeIcon, ACopyThatFailsIsReportedAndChangesNothing) {
+  // A folder in the bitmap's place: the new file cannot be renamed over it.
+  QFile::remove(target);
+  QDir().mkpath(target + "/inside");
+  const QDir icons(project + "Icon");
+  const QStringList before = icons.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ChangeIconOne(WriteBitmap(root + "new.bmp", 40, 40, 0x00ff00));
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains("001-Image.bmp")) << ui->Errors[0].toStdString();
+  EXPECT_TRUE(QFileInfo(target).isDir());
+  EXPECT_EQ(icons.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);  // no leftovers
+}
+
 TEST_F(ChangeIcon, ReplacesTheFileAndShowsTheNewPictureOnceEverywhere) {
   const QString chosen = WriteBitmap(root + "new.bmp", 40, 40, 0x00ff00);
   ChangeIconOne(chosen);

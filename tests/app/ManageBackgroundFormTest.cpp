@@ -116,6 +116,16 @@ TEST_F(ManageBackground, ChoosingTheProjectsOwnFileCopiesNothingAndSaysNothing) 
   EXPECT_EQ(ReadFileBytes(target), original);
 }
 
+TEST_F(ManageBackground, AProjectWithoutItsBackgroundFileIsToldSo) {
+  Make("PAL");
+  QFile::remove(target);
+  Run(WriteBitmap(root + "new.bmp", 720, 576, 0x00ff00), false);
+  EXPECT_FALSE(changed);
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains("000-*.bmp")) << ui->Errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 TEST_F(ManageBackground, OkMakesIconZeroTheMainBackgroundOfGroupZeroPages) {
   Make("PAL");
   CurrentMainBackgroundCode = 1;

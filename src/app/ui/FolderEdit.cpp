@@ -33,5 +33,4 @@ void TFolderEdit::Browse() {
       UserInterface().ChooseFolder(QStringLiteral("Select Directory"), FEdit->text());
   if (folder.isEmpty()) return;
   FEdit->setText(QDir::fromNativeSeparators(folder));
-  emit folderChosen(FEdit->text());
 }

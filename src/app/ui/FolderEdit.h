@@ -19,9 +19,6 @@ class TFolderEdit : public QWidget {
   QLineEdit* Edit() const { return FEdit; }
   QToolButton* BrowseButton() const { return FBrowse; }
 
- signals:
-  void folderChosen(const QString& folder);
-
  private:
   QLineEdit* FEdit;
   QToolButton* FBrowse;

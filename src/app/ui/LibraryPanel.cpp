@@ -170,14 +170,8 @@ void TLibraryPanel::FilterLibraryByMenu() {
   const TUserMenuItem* userMenu = FindUserMenu(CurrentMenuID);
   for (TMyNavBarItem& item : FItems) {
     if (!item.Link) continue;
-    bool shown = false;
-    if (userMenu) {
-      // The code at the start of the file name, as decimal text without leading zeros;
-      // a name that does not start with a number is never offered.
-      bool isNumber = false;
-      const int code = item.FileName.left(3).toInt(&isNumber);
-      shown = isNumber && userMenu->AvailableIconList.contains(QString::number(code));
-    }
+    // The user menu lists codes as decimal text without leading zeros.
+    const bool shown = userMenu && userMenu->AvailableIconList.contains(QString::number(item.Code));
     item.Link->setHidden(!shown);
   }
   FitSections();
@@ -221,12 +215,8 @@ void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
   if (!CurrentDesignFrame || !item) return;
   LibraryDragging = true;
   struct TDragEnd {  // the drag is over on every exit path
-    TLibraryPanel* Panel;
-    ~TDragEnd() {
-      LibraryDragging = false;
-      emit Panel->libraryDragFinished();
-    }
-  } dragEnd{this};
+    ~TDragEnd() { LibraryDragging = false; }
+  } dragEnd;
   QPixmap picture;
   if (FDragWindow) {
     FDragWindow->SetDragImage(FLargeImageList, item->ImageIndex);
@@ -238,7 +228,6 @@ void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
     drag->setPixmap(picture);
     drag->setHotSpot(QPoint(-2, -2));  // the picture follows the cursor at (+2, +2)
   }
-  emit libraryDragStarted();
   drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

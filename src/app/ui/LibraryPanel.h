@@ -74,8 +74,6 @@ class TLibraryPanel : public QWidget {
 
  signals:
   void libraryPopupRequested(const QPoint& globalPos);
-  void libraryDragStarted();
-  void libraryDragFinished();
 
  private:
   void FitSections();

@@ -74,16 +74,18 @@ void TManageBackgroundForm::Menu_ChangeBackgroundClick() {
     throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(chosen), reader.errorString()));
   if (!SameSize(image.width(), DesignPageWidth, image.height(), DesignPageHeight))
     ShowError(MessageTexts::SizeDiffers);
-  ShowPicture(image);
   if (ReplaceBackgroundFile(chosen)) FBackgroundChange = true;
+  ShowPicture(image);  // only once the file on disk holds it
 }
 
 bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile) {
   const QString name = FindIconFileName(0);
-  if (name.isEmpty()) return false;  // the project has no background file to replace
+  if (name.isEmpty())
+    throw TError(QStringLiteral("The project has no main background bitmap (000-*.bmp) in %1 to replace.")
+                     .arg(Native(ProjectPath + QStringLiteral("Icon/"))));
   const QString target = ProjectPath + QStringLiteral("Icon/") + name;
-  if (QFileInfo(chosenFile).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return false;
-  if (!ReplaceFileSafely(chosenFile, target)) return false;
+  if (SamePath(chosenFile, target)) return false;
+  ReplaceFileSafely(chosenFile, target);
   auto refresh = std::make_shared<TRefreshMsg>();
   refresh->dest = chosenFile;
   refresh->src = target;

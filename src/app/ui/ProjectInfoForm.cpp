@@ -92,18 +92,17 @@ void TProjectInfoForm::FormActivate() {
                            .arg(language->ID)
                            .arg(language->Name, language->Abbr));
   LoadProjectInfo();
-  if (FEdit) {
+  if (FEdit)
     setWindowTitle(QStringLiteral("Edit Project Info"));
-    FSavePath->setEnabled(false);
-    FScreenSize->setEnabled(CurrentDeviceType == DeviceMonitor);
-  } else if (FSaveAs) {
+  else if (FSaveAs)
     setWindowTitle(QStringLiteral("Save As Project Info"));
-    FScreenSize->setEnabled(false);
-    FVideoStandard->setEnabled(false);
-    FSystemType->setEnabled(false);
-  } else {
+  else
     setWindowTitle(QStringLiteral("New Project Info"));  // PAL and 5 Inch come from Initial()
-  }
+  const auto enabled = TProjectInfoFieldsEnabled::For(Mode());
+  FSavePath->setEnabled(enabled.Folder);
+  FVideoStandard->setEnabled(enabled.VideoStandard);
+  FScreenSize->setEnabled(enabled.ScreenSize);
+  FSystemType->setEnabled(enabled.SystemType);
 }
 
 void TProjectInfoForm::LoadProjectInfo() {

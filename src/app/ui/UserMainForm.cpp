@@ -173,11 +173,9 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   setFixedSize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
   SetUserInterface(this);
   SetMainWindowTarget(this);
-  qApp->installEventFilter(this);
 }
 
 TUserMainForm::~TUserMainForm() {
-  qApp->removeEventFilter(this);
   if (MainWindowTarget() == this) SetMainWindowTarget(nullptr);
   if (&UserInterface() == this) SetUserInterface(nullptr);
   TDesignFrame::EditIHInterfaceHandler = nullptr;
@@ -488,8 +486,7 @@ TDesignFrame* TUserMainForm::CurrentFrame() const {
 
 void TUserMainForm::DesignPagerChange() {
   if (FPagesChanging) return;
-  ActivateCurrentPage();
-  CurrentMenuID = FindCurrentMenuID();
+  ActivateCurrentPage();  // sets CurrentMenuID too
   FilterLibraryByMenu();
 }
 
@@ -504,12 +501,6 @@ void TUserMainForm::ActivateCurrentPage() {
   for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
   CreatePreview(frame);
   frame->setFocus(Qt::OtherFocusReason);
-}
-
-int TUserMainForm::FindCurrentMenuID() const {
-  for (const auto& menu : MenuList)
-    if (CurrentDesignFrame && FindDesignPage(menu->MenuID) == CurrentDesignFrame) return menu->MenuID;
-  return -1;
 }
 
 void TUserMainForm::FilterLibraryByMenu() { FLibrary->FilterLibraryByMenu(); }
@@ -554,15 +545,13 @@ void TUserMainForm::ChangeLibraryIcon() {
                                                         QStringLiteral("Bitmaps (*.bmp)"));
   if (chosen.isEmpty()) return;
   const QString target = ProjectPath + QStringLiteral("Icon/") + link->FileName;
-  if (QFileInfo(chosen).absoluteFilePath() == QFileInfo(target).absoluteFilePath() ||
-      QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-    ShowError(MessageTexts::SameIcon);
+  if (SamePath(chosen, target)) ShowError(MessageTexts::SameIcon);
   QImageReader reader(chosen);
   const QSize size = reader.size();
   if (!size.isValid()) throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(chosen), reader.errorString()));
   if (!SameSize(size.width(), link->IconWidth, size.height(), link->IconHeight))
     ShowError(MessageTexts::SizeDiffers);
-  if (!ReplaceFileSafely(chosen, target)) return;  // a failed copy leaves the old bitmap
+  ReplaceFileSafely(chosen, target);  // a failed copy is reported and leaves the old bitmap
   ReloadIconOnAllPages(target);
 }
 
@@ -707,21 +696,6 @@ bool TUserMainForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
     RunGuarded([this] { FLifecycle.FirstActivation(); });
   return QMainWindow::event(event);
-}
-
-bool TUserMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease) {
-    TDesignFrame* frame = CurrentFrame();
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool editingKey = key->key() == Qt::Key_Left || key->key() == Qt::Key_Up ||
-                            key->key() == Qt::Key_Right || key->key() == Qt::Key_Down ||
-                            key->key() == Qt::Key_Delete;
-    if (frame && watched == frame && editingKey && frame->hasFocus()) {
-      if (!key->isAutoRepeat()) frame->KeyUpMessage(key->key());
-      return true;  // the page has had it
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }
 
 void TUserMainForm::closeEvent(QCloseEvent* event) {

@@ -78,7 +78,6 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // Page activation: runs whenever the active tab changes.
   void DesignPagerChange();
   void ActivateCurrentPage();
-  int FindCurrentMenuID() const;
   void FilterLibraryByMenu();
   // Makes the tab of the page list item at `index` the active one.
   void SelectPageFromList(int index);
@@ -140,9 +139,6 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
 
  protected:
   bool event(QEvent* event) override;
-  // The application-wide hook: arrow and Delete key releases go to the current page when
-  // the page itself has the keyboard focus.
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
