@@ -62,7 +62,7 @@ void PaintPage(benchmark::State& state, bool iconView) {
     benchmark::DoNotOptimize(image.constBits());
   }
   ShowIconView = false;
-  frame.Clear();
+  page->Clear();
   IconManager.ClearItemList();
 }
 
@@ -107,7 +107,7 @@ void BM_DragStep30Icons(benchmark::State& state) {
   QMouseEvent release(QEvent::MouseButtonRelease, start, frame.mapToGlobal(start), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&frame, &release);
-  frame.Clear();
+  page->Clear();
   IconManager.ClearItemList();
 }
 

@@ -18,22 +18,20 @@ TDesignPage* FindDesignPage(int menuId) {
 
 namespace {
 
-constexpr int GridSpacing = GridMultiple * GridStep;
-
 // Integer division truncating toward zero, as positions are snapped (-3 gives 0, -5 gives -4).
 int SnapToGrid(int value) { return GridSpacing * (value / GridSpacing); }
-
-bool CallsMenu(const TPageItem* item, int minimum) {
-  int menuId = 0;
-  return item->RIcon && item->RIcon->CallMenuID(menuId) && menuId >= minimum;
-}
-
-void PostProjectChanged() { PostToMainWindow(WM_CHANGEDATA, 1); }
 
 }  // namespace
 
 TPageItem::TPageItem(TRIconItem* icon)
     : RIcon(icon), FImageType(icon ? mitIcon : mitOSD) {}
+
+int TPageItem::LinkedMenuID() const {
+  int menuId = 0;
+  return RIcon && RIcon->CallMenuID(menuId) && menuId >= 1 ? menuId : 0;
+}
+
+void TDesignPage::PostProjectChanged() { PostToMainWindow(WM_CHANGEDATA, 1); }
 
 void TPageItem::SetBounds(int left, int top, int width, int height) {
   Left = left;
@@ -55,8 +53,7 @@ QString TDesignPage::PageName(int menuId) {
 }
 
 bool TDesignPage::Owns(const TPageItem* icon) const {
-  return icon && std::any_of(ItemList.begin(), ItemList.end(),
-                             [icon](const auto& item) { return item.get() == icon; });
+  return icon && FindOwned(ItemList, icon) != ItemList.end();
 }
 
 TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int left, int top) {
@@ -186,7 +183,7 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
   ShowObjectProperty();
   SelectItemNodes();
   SetPopupEntries({.Alignment = false,
-                   .LinkMenu = CallsMenu(image, 1),
+                   .LinkMenu = image->LinkedMenuID() > 0,
                    .IHInterface = IsIHInterface && IsIHIcon(image->Code())});
 }
 
@@ -275,8 +272,7 @@ void TDesignPage::RemoveIcon(TPageItem* icon) {
   DeleteObjectGridRecord(icon);
   SelectItemList.erase(std::remove(SelectItemList.begin(), SelectItemList.end(), icon),
                        SelectItemList.end());
-  ItemList.erase(std::find_if(ItemList.begin(), ItemList.end(),
-                              [icon](const auto& item) { return item.get() == icon; }));
+  ItemList.erase(FindOwned(ItemList, icon));
 }
 
 bool TDesignPage::DeleteSelected() {
@@ -332,10 +328,7 @@ void TDesignPage::AlignSelectedEdges(int direction) {
 
 void TDesignPage::GoToLinkMenu() {
   if (SelectItemList.size() != 1) return;
-  int menuId = 0;
-  const TPageItem* item = SelectItemList.front();
-  if (item->RIcon && item->RIcon->CallMenuID(menuId) && menuId > 0)
-    PostToMainWindow(WM_CHANGEMENU, menuId);
+  if (const int menuId = SelectItemList.front()->LinkedMenuID()) PostToMainWindow(WM_CHANGEMENU, menuId);
 }
 
 bool TDesignPage::PrepareIHInterfaceEdit() {

@@ -27,6 +27,7 @@ constexpr int GridStep = 4;
 // Grid spacing in steps: drop snapping, release snapping and the dot grid use
 // GridMultiple * GridStep pixels.
 constexpr int GridMultiple = 1;
+constexpr int GridSpacing = GridMultiple * GridStep;
 // Pixels per device unit: what the grid, the inspector and UKZ.BIN show of positions and sizes.
 constexpr int DeviceUnit = 4;
 
@@ -39,12 +40,13 @@ class TPageItem {
   bool IsIcon() const { return FImageType == mitIcon; }
   bool IsBackground() const { return RIcon && RIcon->IconType == ritBackground; }
   int Code() const { return RIcon ? RIcon->Code : -1; }
+  // The menu the icon's CallID opens: a number of at least 1, otherwise 0.
+  int LinkedMenuID() const;
   QRect Bounds() const { return {Left, Top, Width, Height}; }
   void SetBounds(int left, int top, int width, int height);
 
   TRIconItem* RIcon = nullptr;  // shared library entry, owned by IconManager
   int LayerID = -1;
-  int LayerIndex = -1;
   int Left = 0;
   int Top = 0;
   int Width = 0;
@@ -176,8 +178,6 @@ class TDesignPage : public QObject {
   void UpdateGridPosition();
   // Deletes the icon's own row; a user deletion, so it marks the project changed.
   void DeleteObjectGridRecord(TPageItem* icon);
-  // The first icon of the item list with the code, or nullptr.
-  TPageItem* FindItemByCode(int code) const;
   // A left click on a grid row (editable pages): selects that row's own icon.
   void SelectGridRow(int row);
   // A user's edit of a row's Tab cell; false when refused (tab -1, read-only page).
@@ -222,17 +222,6 @@ class TDesignPage : public QObject {
   void editableChanged(bool editable);
 
  private:
-  // Sets FInternalEdit for the life of the scope: the page's own grid writes are not edits.
-  class TInternalEdit {
-   public:
-    explicit TInternalEdit(TDesignPage& page) : FPage(page), FWas(page.FInternalEdit) { page.FInternalEdit = true; }
-    ~TInternalEdit() { FPage.FInternalEdit = FWas; }
-
-   private:
-    TDesignPage& FPage;
-    bool FWas;
-  };
-
   bool Owns(const TPageItem* icon) const;
   void SetItemSelected(TPageItem* item, bool selected);
   void ClearSelection();
@@ -241,9 +230,9 @@ class TDesignPage : public QObject {
   void RemoveIcon(TPageItem* icon);
   void RemoveLayerItems();
   void ConnectGridEvents();
+  // Every change of page content is unsaved work.
+  static void PostProjectChanged();
 
-  bool FInternalEdit = false;
-  bool FApplyingLayers = false;
   TPopupEntries FPopupEntries;
   QStringList FPropertyValues;
 };

@@ -11,30 +11,23 @@
 void TDesignPage::ConnectGridEvents() {
   // A user edit of a Tab cell: an icon without a tab number (-1) cannot get one here, and
   // the project counts as changed as soon as an edit begins.
+  // The store's own appends, clears and writes raise no events: these are user edits only.
   Grid.AfterEdit = [this] {
-    if (FInternalEdit) return true;
     if (Grid.EditBuffer().Tab < 0) return false;
-    PostToMainWindow(WM_CHANGEDATA, 1);
+    PostProjectChanged();
     return true;
   };
-  Grid.BeforePost = [this](TObjectGridRecord& record) {
-    if (FInternalEdit) return;
-    record.Tab = std::clamp(record.Tab, 0, 15);
-  };
+  Grid.BeforePost = [](TObjectGridRecord& record) { record.Tab = std::clamp(record.Tab, 0, 15); };
   // The tab goes to the row's own icon, so two icons of one code keep their own numbers.
   Grid.AfterPost = [this](int row) {
-    if (FInternalEdit) return;
     TPageItem* icon = Grid.Record(row).Item;
     if (Owns(icon)) icon->TabIndex = Grid.Record(row).Tab;
   };
-  Grid.AfterDelete = [this] {
-    if (!FInternalEdit) ProjectChanged = true;
-  };
+  Grid.AfterDelete = [] { ProjectChanged = true; };
 }
 
 void TDesignPage::AddObjectGridRecord(TPageItem* icon) {
   if (!icon || !icon->IsIcon()) return;
-  TInternalEdit internal(*this);
   TObjectGridRecord record;
   record.Code = icon->RIcon->Code;
   record.Description = icon->RIcon->Description;
@@ -45,10 +38,7 @@ void TDesignPage::AddObjectGridRecord(TPageItem* icon) {
   Grid.Append(record);
 }
 
-void TDesignPage::ClearObjectGrid() {
-  TInternalEdit internal(*this);
-  Grid.Clear();
-}
+void TDesignPage::ClearObjectGrid() { Grid.Clear(); }
 
 void TDesignPage::UpdateObjectGrid() {
   ClearObjectGrid();
@@ -74,12 +64,6 @@ void TDesignPage::DeleteObjectGridRecord(TPageItem* icon) {
   if (row >= 0) Grid.Delete(row);  // not internal: a deletion marks the project changed
 }
 
-TPageItem* TDesignPage::FindItemByCode(int code) const {
-  for (const auto& item : ItemList)
-    if (item->Code() == code) return item.get();
-  return nullptr;
-}
-
 void TDesignPage::SelectGridRow(int row) {
   if (!Editable || row < 0 || row >= Grid.RecordCount()) return;
   TPageItem* icon = Grid.Record(row).Item;
@@ -90,9 +74,8 @@ void TDesignPage::SelectGridRow(int row) {
   SetItemSelected(icon, true);
   ShowObjectProperty();
   SelectItemNodes();
-  int menuId = 0;
   SetPopupEntries({.Alignment = false,
-                   .LinkMenu = icon->RIcon->CallMenuID(menuId) && menuId >= 1,
+                   .LinkMenu = icon->LinkedMenuID() > 0,
                    .IHInterface = FPopupEntries.IHInterface});
 }
 
@@ -121,17 +104,14 @@ bool TDesignPage::DropGridRow(int dragRow, int targetRow) {
   TPageItem* dragged = Grid.Record(dragRow).Item;
   const TPageItem* target = Grid.Record(targetRow).Item;
   if (dragged == target || !Owns(target)) return false;
-  auto from = std::find_if(ItemList.begin(), ItemList.end(),
-                           [dragged](const auto& item) { return item.get() == dragged; });
+  const auto from = FindOwned(ItemList, dragged);
   std::unique_ptr<TPageItem> moving = std::move(*from);
   ItemList.erase(from);
-  auto before = std::find_if(ItemList.begin(), ItemList.end(),
-                             [target](const auto& item) { return item.get() == target; });
-  ItemList.insert(before, std::move(moving));
+  ItemList.insert(FindOwned(ItemList, target), std::move(moving));
   UpdateObjectGrid();
   Grid.SetCurrentRow(Grid.RowOf(dragged));
   UpdatePreview();
-  PostToMainWindow(WM_CHANGEDATA, 1);  // the page order is what the page file keeps
+  PostProjectChanged();  // the page order is what the page file keeps
   return true;
 }
 
@@ -191,7 +171,7 @@ bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
   }
   if (moved) {
     emit itemChanged(icon);
-    PostToMainWindow(WM_CHANGEDATA, 1);  // a typed position is unsaved work too
+    PostProjectChanged();  // a typed position is unsaved work too
   }
   UpdateGridPosition();
   UpdatePreview();

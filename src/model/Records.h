@@ -4,6 +4,7 @@
 #include "model/Colors.h"
 
 #include <QString>
+#include <algorithm>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -61,6 +62,12 @@ using TOwnedList = std::vector<std::unique_ptr<T>>;
 template <typename T>
 void FreeListObjects(TOwnedList<T>& list) {
   while (!list.empty()) list.pop_back();
+}
+
+// The position of the object `raw` in an owning list, or end().
+template <typename List, typename T>
+auto FindOwned(List& list, const T* raw) {
+  return std::find_if(list.begin(), list.end(), [raw](const auto& item) { return item.get() == raw; });
 }
 
 // First menu of MenuList with that MenuID, or nullptr.

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int GridSpacing = GridMultiple * GridStep;
 constexpr int PreviewButtonsTop = 252;
 
 bool IsEditingKey(int key) {
@@ -245,7 +244,7 @@ void TDesignFrame::RemoveImage(TPageItem* item) {
   if (FPressedImage == image) FPressedImage = nullptr;
   update(image->ShownRect);
   auto& list = item->IsIcon() ? FIconImages : FLayerImages;
-  list.erase(std::find_if(list.begin(), list.end(), [image](const auto& p) { return p.get() == image; }));
+  list.erase(FindOwned(list, image));
 }
 
 void TDesignFrame::RemoveAllImages() {
@@ -296,10 +295,6 @@ TPageItem* TDesignFrame::DropIconAt(int code, QPoint pagePoint) {
 }
 
 void TDesignFrame::ViewIcon() { update(); }
-
-void TDesignFrame::Clear() {
-  if (FPage) FPage->Clear();
-}
 
 void TDesignFrame::KeyUpMessage(int key) {
   if (FPage) RunGuarded([&] { FPage->KeyUpMessage(key); });

@@ -76,8 +76,6 @@ class TDesignFrame : public QWidget {
   TPageItem* DropIconAt(int code, QPoint pagePoint);
   // Repaints every icon, so they follow ShowIconView.
   void ViewIcon();
-  // Empties the page (tree, grid, layer copies, selection, icons).
-  void Clear();
   // A released key (Qt::Key_Left/Up/Right/Down/Delete) for the page.
   void KeyUpMessage(int key);
 

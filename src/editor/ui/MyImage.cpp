@@ -53,36 +53,18 @@ int FitFont(QFont& font, const QPaintDevice* device, const QString& text, QSize 
   return size;
 }
 
-// The rectangle the text is drawn in: aRect with its free space split as the alignment asks.
-QRect AlignedRect(QRect rect, QSize textSize, int hAlign, int vAlign) {
+// The rectangle a text of textSize is drawn in: rect with its free space split evenly.
+QRect CenteredRect(QRect rect, QSize textSize) {
   const int dx = rect.width() - textSize.width();
   const int dy = rect.height() - textSize.height();
-  if (hAlign == TMyImage::AlignCenter) {
-    rect.setLeft(rect.left() + dx / 2);
-    rect.setRight(rect.right() - dx / 2);
-  } else if (hAlign == TMyImage::AlignRight) {
-    rect.setLeft(rect.left() + dx);
-  }
-  if (vAlign == TMyImage::AlignVCenter) {
-    rect.setTop(rect.top() + dy / 2);
-    rect.setBottom(rect.bottom() - dy / 2);
-  } else if (vAlign == TMyImage::AlignBottom) {
-    rect.setTop(rect.top() + dy);
-  }
+  rect.setLeft(rect.left() + dx / 2);
+  rect.setRight(rect.right() - dx / 2);
+  rect.setTop(rect.top() + dy / 2);
+  rect.setBottom(rect.bottom() - dy / 2);
   return rect;
 }
 
-int TextFlags(int hAlign, int vAlign, bool wordWrap) {
-  if (!wordWrap) return Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-  int flags = Qt::TextWordWrap | Qt::TextDontClip;
-  flags |= hAlign == TMyImage::AlignCenter ? Qt::AlignHCenter
-           : hAlign == TMyImage::AlignRight ? Qt::AlignRight
-                                            : Qt::AlignLeft;
-  flags |= vAlign == TMyImage::AlignVCenter ? Qt::AlignVCenter
-           : vAlign == TMyImage::AlignBottom ? Qt::AlignBottom
-                                             : Qt::AlignTop;
-  return flags;
-}
+constexpr int LabelTextFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip;
 
 // One pixmap per library bitmap, shared by every icon of that bitmap.
 QPixmap IconPixmap(const QImage& image) {
@@ -109,17 +91,6 @@ QSize TMyImage::GetPrintSize(QPainter& canvas, const QString& outStr, const QRec
   return measured;
 }
 
-void TMyImage::AutoSizePrint(QPainter& canvas, const QString& outStr, const QRect& rect, int hAlign,
-                             int vAlign, int minFontSize, bool wordWrap) {
-  const QString text = WithLineBreaks(outStr);
-  QFont font = canvas.font();
-  QSize measured;
-  const int size = FitFont(font, canvas.device(), text, rect.size(), minFontSize, wordWrap, measured);
-  canvas.setFont(font);
-  if (size > 0)
-    canvas.drawText(AlignedRect(rect, measured, hAlign, vAlign), TextFlags(hAlign, vAlign, wordWrap), text);
-}
-
 const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
   const TRIconItem* entry = FItem->RIcon;
@@ -140,7 +111,7 @@ const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
   FLabel.CodeText = QString::number(key.Code) + QLatin1Char('#');
   FLabel.CodeFontSize = FitFont(font, device, FLabel.CodeText, upper.size(), 1, true, measured);
   FLabel.CodeFont = font;
-  FLabel.CodeRect = AlignedRect(upper, measured, AlignCenter, AlignVCenter);
+  FLabel.CodeRect = CenteredRect(upper, measured);
 
   // The description starts at the size the code text ended with.
   FLabel.DescriptionText = WithLineBreaks(key.Description);
@@ -148,7 +119,7 @@ const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
     FLabel.DescriptionFontSize =
         FitFont(font, device, FLabel.DescriptionText, lower.size(), 1, true, measured);
     FLabel.DescriptionFont = font;
-    FLabel.DescriptionRect = AlignedRect(lower, measured, AlignCenter, AlignVCenter);
+    FLabel.DescriptionRect = CenteredRect(lower, measured);
   } else {
     FLabel.DescriptionFontSize = 0;
   }
@@ -160,14 +131,13 @@ void TMyImage::PaintLabel(QPainter& painter) {
   const QRect bounds = Bounds();
   painter.setClipRect(bounds);  // a text too large even at the smallest size stays inside
   painter.setPen(LabelColor);
-  const int flags = TextFlags(AlignCenter, AlignVCenter, true);
   if (label.CodeFontSize > 0) {
     painter.setFont(label.CodeFont);
-    painter.drawText(label.CodeRect.translated(bounds.topLeft()), flags, label.CodeText);
+    painter.drawText(label.CodeRect.translated(bounds.topLeft()), LabelTextFlags, label.CodeText);
   }
   if (label.DescriptionFontSize > 0) {
     painter.setFont(label.DescriptionFont);
-    painter.drawText(label.DescriptionRect.translated(bounds.topLeft()), flags, label.DescriptionText);
+    painter.drawText(label.DescriptionRect.translated(bounds.topLeft()), LabelTextFlags, label.DescriptionText);
   }
   painter.setClipping(false);
 }

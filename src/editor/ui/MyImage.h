@@ -17,15 +17,11 @@ class TMyImage {
  public:
   TMyImage(TDesignFrame* designFrame, TPageItem* item);
 
-  TDesignFrame* DesignFrame() const { return FDesignFrame; }
   TPageItem* Item() const { return FItem; }
-  TMyImageType ImageType() const { return FItem->ImageType(); }
-  TRIconItem* RIcon() const { return FItem->RIcon; }
   bool Selected() const { return FItem->Selected; }
   bool CanEdit() const { return FItem->CanEdit; }
   QRect Bounds() const { return FItem->Bounds(); }
   bool Visible() const { return FItem->Visible; }
-  bool MDown() const { return FMDown; }
   // The page area the item covered when it was last asked to repaint.
   QRect ShownRect;
 
@@ -51,17 +47,11 @@ class TMyImage {
   const TLabelLayout& LabelLayout(const QPainter& painter);
 
   static constexpr int LabelFontSize = 30;  // points; shrinks one point at a time to fit
-  static constexpr int AlignLeft = 0, AlignCenter = 1, AlignRight = 2;
-  static constexpr int AlignTop = 0, AlignVCenter = 4, AlignBottom = 8;
 
   // Shrinks the canvas font one point at a time until the text fits the rectangle (or the
   // size has gone below minFontSize) and returns the text's size at that font.
   static QSize GetPrintSize(QPainter& canvas, const QString& outStr, const QRect& rect,
                             int minFontSize, bool wordWrap);
-  // Draws a text fitted into a rectangle with GetPrintSize, aligned as asked; "@@@" breaks
-  // the line. The reduced font stays on the canvas.
-  static void AutoSizePrint(QPainter& canvas, const QString& outStr, const QRect& rect, int hAlign,
-                            int vAlign, int minFontSize, bool wordWrap);
 
  private:
   struct TLabelKey {

@@ -87,9 +87,7 @@ void TPreviewFrame::SetPreviewSize(int choice) {
   const std::optional<QRect> placement = PreviewPlacement(choice);
   if (!placement) return;
   setGeometry(*placement);
-  const TScaleFactors ratios = PreviewRatios(placement->size());
-  FShowRatioWidth = ratios.Width;
-  FShowRatioHeight = ratios.Height;
+  FRatios = PreviewRatios(placement->size());
   FPreviewPanel->update();
 }
 
@@ -122,13 +120,13 @@ void TPreviewFrame::InitPreviewChoice() {
 void TPreviewFrame::PreviewPanelPaint() {
   if (!FPage || FPage->ItemList.empty()) return;
   QPainter painter(FPreviewPanel);
-  PaintPagePreview(painter, FPage, {FShowRatioWidth, FShowRatioHeight});
+  PaintPagePreview(painter, FPage, FRatios);
 }
 
 std::unique_ptr<TSimulatorForm> TPreviewFrame::CreateSimulator() {
-  if (!FPage || FShowRatioWidth <= 0 || FShowRatioHeight <= 0) return nullptr;
+  if (!CanSimulate()) return nullptr;
   auto simulator = std::make_unique<TSimulatorForm>(window());
-  const TScaleFactors scale = SimulatorScale(CurrentDeviceType, {FShowRatioWidth, FShowRatioHeight});
+  const TScaleFactors scale = SimulatorScale(CurrentDeviceType, FRatios);
   simulator->SetShowRatio(scale.Width, scale.Height);
   simulator->SetCurrShowFrame(FPage);
   simulator->LoadDesignFrame(FPage);
@@ -140,7 +138,7 @@ std::unique_ptr<TSimulatorForm> TPreviewFrame::CreateSimulator() {
 
 void TPreviewFrame::RunSimulator() {
   // Without a chosen size there is nothing to show the page at.
-  if (!FPage || FShowRatioWidth <= 0 || FShowRatioHeight <= 0) return;
+  if (!CanSimulate()) return;
   PostToMainWindow(WM_SHOWMAINPANEL, 1);
   struct THideStartPicture {
     ~THideStartPicture() { PostToMainWindow(WM_SHOWMAINPANEL, 0); }

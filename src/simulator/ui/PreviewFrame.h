@@ -27,8 +27,8 @@ class TPreviewFrame : public QWidget {
 
   TDesignPage* Page() const { return FPage; }
   QWidget* PreviewPanel() const { return FPreviewPanel; }
-  TExtended ShowRatioWidth() const { return FShowRatioWidth; }
-  TExtended ShowRatioHeight() const { return FShowRatioHeight; }
+  TExtended ShowRatioWidth() const { return FRatios.Width; }
+  TExtended ShowRatioHeight() const { return FRatios.Height; }
 
   // The three size buttons: clicking one chooses its size. Any may be null.
   void AttachChoiceButtons(QRadioButton* rb35, QRadioButton* rb5, QRadioButton* rb7);
@@ -64,6 +64,8 @@ class TPreviewFrame : public QWidget {
   QPointer<QRadioButton> FRB35;
   QPointer<QRadioButton> FRB5;
   QPointer<QRadioButton> FRB7;
-  TExtended FShowRatioWidth = 0;
-  TExtended FShowRatioHeight = 0;
+  // A page and a chosen preview size: what the simulator needs to show the page.
+  bool CanSimulate() const { return FPage && FRatios.Width > 0 && FRatios.Height > 0; }
+
+  TScaleFactors FRatios{};  // page to preview, per axis; 0 until a size is chosen
 };
