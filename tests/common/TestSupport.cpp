@@ -74,3 +74,36 @@ void ProcessPostedMessages() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
 }
+
+TRIconItem* AddRegistryIcon(int code, TRIconType type, int width, int height) {
+  auto icon = std::make_unique<TRIconItem>();
+  icon->Code = code;
+  icon->IconType = type;
+  icon->Width = width;
+  icon->Height = height;
+  icon->ImageFileName = ZeroPad(code, 3) + QStringLiteral("-Icon.bmp");
+  return IconManager.Append(std::move(icon));
+}
+
+TOSDItem* AddRegistryLayer(int osdId, QRect geometry, bool show, TColor color) {
+  auto layer = std::make_unique<TOSDItem>();
+  layer->OSDID = osdId;
+  layer->OSDName = QStringLiteral("Layer %1").arg(osdId);
+  layer->Left = geometry.left();
+  layer->Top = geometry.top();
+  layer->Width = geometry.width();
+  layer->Height = geometry.height();
+  layer->Show = show;
+  layer->Color = color;
+  OSDLayerList.push_back(std::move(layer));
+  return OSDLayerList.back().get();
+}
+
+TMyMenuItem* AddRegistryMenu(int menuId, const QString& name, bool isIH) {
+  auto menu = std::make_unique<TMyMenuItem>();
+  menu->MenuID = menuId;
+  menu->MenuName = name;
+  menu->IsIHInterface = isIH;
+  MenuList.push_back(std::move(menu));
+  return MenuList.back().get();
+}

@@ -1,9 +1,12 @@
 #pragma once
 // Shared helpers of the test programs: scripted answers for the user interface, temporary
 // project folders and small fixture writers.
+#include "model/IconRegistry.h"
 #include "model/Messages.h"
+#include "model/Records.h"
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -42,3 +45,9 @@ QString BundledAppFolder();
 void ResetToBundledLibrary();
 // Processes posted events (window messages) until none are pending.
 void ProcessPostedMessages();
+
+// Entries appended to the shared registries, for tests that build a library in memory.
+// An icon's bitmap file name is "NNN-Icon.bmp".
+TRIconItem* AddRegistryIcon(int code, TRIconType type, int width, int height);
+TOSDItem* AddRegistryLayer(int osdId, QRect geometry, bool show = true, TColor color = 0);
+TMyMenuItem* AddRegistryMenu(int menuId, const QString& name, bool isIH = false);

@@ -69,10 +69,7 @@ class PlacementCheck : public ::testing::Test {
   }
 
   TDesignPage* AddPage(int menuId, const QString& name) {
-    auto menu = std::make_unique<TMyMenuItem>();
-    menu->MenuID = menuId;
-    menu->MenuName = name;
-    MenuList.push_back(std::move(menu));
+    AddRegistryMenu(menuId, name);
     DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
     return DesignPages.back().get();
   }

@@ -15,35 +15,17 @@ void TOutputProjectTest::TearDown() {
 }
 
 TRIconItem* TOutputProjectTest::AddIcon(int code, TRIconType type, int width, int height) {
-  auto icon = std::make_unique<TRIconItem>();
-  icon->Code = code;
-  icon->IconType = type;
-  icon->Width = width;
-  icon->Height = height;
-  icon->ImageFileName = ZeroPad(code, 3) + QStringLiteral("-Icon.bmp");
+  TRIconItem* icon = AddRegistryIcon(code, type, width, height);
   icon->Description = QStringLiteral("Icon");
-  return IconManager.Append(std::move(icon));
+  return icon;
 }
 
 void TOutputProjectTest::AddLayer(int osdId, bool show, int left, int top, int width, int height) {
-  auto layer = std::make_unique<TOSDItem>();
-  layer->OSDID = osdId;
-  layer->OSDName = QStringLiteral("Layer %1").arg(osdId);
-  layer->Show = show;
-  layer->Left = left;
-  layer->Top = top;
-  layer->Width = width;
-  layer->Height = height;
-  OSDLayerList.push_back(std::move(layer));
+  AddRegistryLayer(osdId, QRect(left, top, width, height), show);
 }
 
 TMyMenuItem* TOutputProjectTest::AddMenu(int menuId, bool isIH) {
-  auto menu = std::make_unique<TMyMenuItem>();
-  menu->MenuID = menuId;
-  menu->MenuName = QStringLiteral("Menu%1").arg(menuId);
-  menu->IsIHInterface = isIH;
-  MenuList.push_back(std::move(menu));
-  return MenuList.back().get();
+  return AddRegistryMenu(menuId, QStringLiteral("Menu%1").arg(menuId), isIH);
 }
 
 TDesignPage* TOutputProjectTest::AddPage(int menuId) {

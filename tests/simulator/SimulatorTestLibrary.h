@@ -43,10 +43,7 @@ class TSimulatorTestLibrary {
 
   // A menu with its design page.
   TDesignPage* AddPage(int menuId) {
-    auto menu = std::make_unique<TMyMenuItem>();
-    menu->MenuID = menuId;
-    menu->MenuName = QStringLiteral("Menu%1").arg(menuId);
-    MenuList.push_back(std::move(menu));
+    AddRegistryMenu(menuId, QStringLiteral("Menu%1").arg(menuId));
     DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
     return DesignPages.back().get();
   }

@@ -20,48 +20,21 @@ class PageFiles : public ::testing::Test {
     DesignPages.clear();
     ProjectPath = WithTrailingSeparator(dir.path());
     QDir().mkpath(ProjectPath + "Menu");
-    AddIcon(1, ritImage, 40, 40);
-    AddIcon(2, ritSubMenu, 60, 20);
-    AddIcon(3, rtiButton, 20, 20);
-    AddIcon(5, ritImage, 40, 40, /*hasBitmap=*/false);
-    AddLayer(1, 0, 0, 720, 576, 0x00000000, true);
-    AddLayer(2, 40, 40, 640, 400, 0x00FF0000, true);
-    AddLayer(3, 0, 400, 720, 176, 0x00123456, false);
-    AddMenu(1, "Main");
-    AddMenu(12, "Settings");
+    AddRegistryIcon(1, ritImage, 40, 40);
+    AddRegistryIcon(2, ritSubMenu, 60, 20);
+    AddRegistryIcon(3, rtiButton, 20, 20);
+    AddRegistryIcon(5, ritImage, 40, 40)->ImageFileName.clear();  // no bitmap
+    AddRegistryLayer(1, QRect(0, 0, 720, 576), true, 0x00000000);
+    AddRegistryLayer(2, QRect(40, 40, 640, 400), true, 0x00FF0000);
+    AddRegistryLayer(3, QRect(0, 400, 720, 176), false, 0x00123456);
+    AddRegistryMenu(1, "Main");
+    AddRegistryMenu(12, "Settings");
   }
   void TearDown() override {
     DesignPages.clear();
     ResetToBundledLibrary();
   }
 
-  static void AddIcon(int code, TRIconType type, int width, int height, bool hasBitmap = true) {
-    auto icon = std::make_unique<TRIconItem>();
-    icon->Code = code;
-    icon->IconType = type;
-    icon->Width = width;
-    icon->Height = height;
-    if (hasBitmap) icon->ImageFileName = ZeroPad(code, 3) + "-Icon.bmp";
-    IconManager.Append(std::move(icon));
-  }
-  static void AddLayer(int id, int left, int top, int width, int height, TColor color, bool show) {
-    auto layer = std::make_unique<TOSDItem>();
-    layer->OSDID = id;
-    layer->OSDName = QString("Layer %1").arg(id);
-    layer->Left = left;
-    layer->Top = top;
-    layer->Width = width;
-    layer->Height = height;
-    layer->Color = color;
-    layer->Show = show;
-    OSDLayerList.push_back(std::move(layer));
-  }
-  static void AddMenu(int id, const QString& name) {
-    auto menu = std::make_unique<TMyMenuItem>();
-    menu->MenuID = id;
-    menu->MenuName = name;
-    MenuList.push_back(std::move(menu));
-  }
   // Fresh, empty pages for every menu, as a project load creates them.
   static void CreatePages() {
     DesignPages.clear();

@@ -493,8 +493,8 @@ void TUserMainForm::DesignPagerChange() {
 void TUserMainForm::ActivateCurrentPage() {
   ActivatePageData(nullptr);
   const int index = FDesignPager->currentIndex();
-  auto* scroll = index >= 0 ? FDesignPager->widget(index)->findChild<QScrollArea*>() : nullptr;
-  auto* frame = scroll ? qobject_cast<TDesignFrame*>(scroll->widget()) : nullptr;
+  // The tabs are in the order of FFrames.
+  TDesignFrame* frame = index >= 0 && index < static_cast<int>(FFrames.size()) ? FFrames[index] : nullptr;
   if (!frame) return;
   ActivatePageData(frame->Page());
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
