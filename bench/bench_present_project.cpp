@@ -28,7 +28,10 @@ bool MakeBundledProject(const QString& folder) {
   CurrentScreenSize = 7;
   CurrentLanguage = 1;
   BasePath = GetBaseFolder();
-  if (!CopyProjectFolders(BasePath, folder).isEmpty() || !CopyConfigTemplates(folder)) return false;
+  TProjectCopy copy;
+  CopyProjectFolders(BasePath, folder, copy);
+  if (!copy.Failures.isEmpty()) return false;
+  CopyConfigTemplates(folder, copy);
   WriteProjectConfig(folder);
   return true;
 }

@@ -54,30 +54,26 @@ bool FolderHoldsProjectFiles(const QString& folder) {
          QFileInfo::exists(folder + QStringLiteral("IHInterface.xml"));
 }
 
-QStringList CopyProjectFoldersOrReport(const QString& source, const QString& target) {
+void CopyProjectFoldersOrReport(const QString& source, const QString& target, TProjectCopy& copy) {
   try {
-    return CopyProjectFolders(source, target);
+    CopyProjectFolders(source, target, copy);
   } catch (const TAbort&) {
     ShowError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(target)));
   }
 }
 
-void CopyConfigTemplatesOrReport(const QString& target) {
-  if (!CopyConfigTemplates(target))
-    ShowError(QStringLiteral("The configuration templates cannot be copied into %1.")
-                  .arg(QDir::toNativeSeparators(target)));
+// The files of the base library or the old project that did not reach the new folder, each
+// with its reason (at most ten of them).
+QString UncopiedFilesText(const QStringList& failures) {
+  constexpr int shown = 10;
+  QStringList lines = failures.mid(0, shown);
+  if (failures.size() > shown) lines << QStringLiteral("... and %1 more").arg(failures.size() - shown);
+  return QStringLiteral("These files could not be copied into the project folder:\n%1").arg(lines.join('\n'));
 }
 
-// Files of the base library or the old project that did not reach the new folder. Shown
-// once the operation is over, as an error box that does not abandon anything.
-void ReportUncopiedFiles(const QStringList& files) {
-  if (files.isEmpty()) return;
-  constexpr int shown = 10;
-  QStringList lines;
-  for (int i = 0; i < files.size() && i < shown; ++i) lines << QDir::toNativeSeparators(files[i]);
-  if (files.size() > shown) lines << QStringLiteral("... and %1 more").arg(files.size() - shown);
-  UserInterface().ShowErrorBox(
-      QStringLiteral("These files could not be copied into the project folder:\n%1").arg(lines.join('\n')));
+// Shown once Save As is over, as an error box that does not abandon anything.
+void ReportUncopiedFiles(const QStringList& failures) {
+  if (!failures.isEmpty()) UserInterface().ShowErrorBox(UncopiedFilesText(failures));
 }
 
 }  // namespace
@@ -98,17 +94,22 @@ void TProjectLifecycle::NewProject() {
   }
   BasePath = GetBaseFolder();
   TBusyCursor busy;
-  QStringList uncopied;
+  // A new project is made whole or not at all: a half-made one would only be refused as
+  // "already a project" by the next attempt.
+  TProjectCopy copy;
   try {
-    uncopied = CopyProjectFoldersOrReport(BasePath, ProjectPath);
-    CopyConfigTemplatesOrReport(ProjectPath);
+    CopyProjectFoldersOrReport(BasePath, ProjectPath, copy);
+    if (!copy.Failures.isEmpty())
+      ShowError(UncopiedFilesText(copy.Failures) +
+                QStringLiteral("\n\nNo project was created in %1.").arg(QDir::toNativeSeparators(ProjectPath)));
+    CopyConfigTemplates(ProjectPath, copy);
     WriteProjectConfig(ProjectPath);
-    OpenProjectFolder(ProjectPath);
+    copy.CreatedFiles << ProjectPath + QStringLiteral("ProjectConfig.xml");
   } catch (...) {
-    ReportUncopiedFiles(uncopied);
+    copy.Undo();
     throw;
   }
-  ReportUncopiedFiles(uncopied);
+  OpenProjectFolder(ProjectPath);
 }
 
 void TProjectLifecycle::OpenProject() {
@@ -174,10 +175,11 @@ void TProjectLifecycle::SaveProjectAs() {
     ShowError(MessageTexts::ProjectExists);
   }
   TBusyCursor busy;
-  QStringList uncopied;
+  TProjectCopy copy;
+  const QStringList& uncopied = copy.Failures;
   try {
-    uncopied = CopyProjectFoldersOrReport(before.Folder(), ProjectPath);
-    CopyConfigTemplatesOrReport(ProjectPath);
+    CopyProjectFoldersOrReport(before.Folder(), ProjectPath, copy);
+    CopyConfigTemplates(ProjectPath, copy);
     // The IH commands travel with the project: the copy gets the records as they are,
     // not the library's template.
     if (CurrentDeviceType == DeviceMonitor) SaveIHInterface(ProjectPath);

@@ -4,7 +4,6 @@
 #include "model/SharedState.h"
 #include "model/Xml.h"
 
-#include <QFileInfo>
 #include <array>
 
 TOwnedList<TIHInterfaceItem> IHInterfaceList;
@@ -62,9 +61,8 @@ QString BoolToFlag(bool value) { return value ? QStringLiteral("1") : QStringLit
 
 void LoadIHInterface() {
   const QString fileName = ProjectPath + QStringLiteral("IHInterface.xml");
-  if (!QFileInfo::exists(fileName)) return;
   pugi::xml_document doc;
-  LoadXmlFile(doc, fileName);
+  if (!LoadXmlFileIfPresent(doc, fileName)) return;
   const pugi::xml_node root = XmlRoot(doc, fileName);
   CurrentIHHeadData = ToAnsi(XmlText(root, "CurrIHHeadData", fileName));
   for (pugi::xml_node group : root.children()) {

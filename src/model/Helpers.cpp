@@ -1,12 +1,12 @@
 #include "model/Helpers.h"
 
+#include "model/FileIO.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <iconv.h>
 
@@ -28,11 +28,8 @@ int IconFileCode(const QString& name) {
   return IsDigits(digits) ? digits.toInt() : -1;
 }
 
-QStringList IconFolderNames() {
-  const QDir dir(ProjectPath + QStringLiteral("Icon/"));
-  if (!dir.exists()) return {};
-  return dir.entryList(QDir::Files, QDir::Name);
-}
+// A folder that cannot be listed is an error: read as empty it would drop every bitmap.
+QStringList IconFolderNames() { return ListFolderFiles(ProjectPath + QStringLiteral("Icon/")); }
 
 }  // namespace
 
@@ -104,52 +101,34 @@ void RequirePlainFileNamePart(const QString& text, const QString& fileName, cons
                      .arg(Native(fileName), what, text));
 }
 
-namespace {
-
-QByteArray Convert(const char* to, const char* from, const QByteArray& input, bool* ok) {
-  *ok = false;
+TConversion ConvertEncoding(const char* to, const char* from, const QByteArray& input, QByteArray& output) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  QByteArray output(input.size() * 4 + 4, '\0');
+  if (cd == reinterpret_cast<iconv_t>(-1)) return TConversion::UnknownEncoding;
+  output = QByteArray(input.size() * 4 + 4, '\0');
   char* in = const_cast<char*>(input.constData());
   size_t inLeft = static_cast<size_t>(input.size());
   char* out = output.data();
   size_t outLeft = static_cast<size_t>(output.size());
   const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
   iconv_close(cd);
-  if (rc == static_cast<size_t>(-1)) return {};
+  if (rc == static_cast<size_t>(-1)) {
+    output.clear();
+    return TConversion::InvalidText;
+  }
   output.truncate(output.size() - static_cast<qsizetype>(outLeft));
-  *ok = true;
-  return output;
+  return TConversion::Done;
 }
 
-}  // namespace
-
 QByteArray ToAnsi(const QString& text) {
-  bool ok = false;
-  const QByteArray bytes = Convert("GBK", "UTF-8", text.toUtf8(), &ok);
-  if (!ok)
+  QByteArray bytes;
+  if (ConvertEncoding("GBK", "UTF-8", text.toUtf8(), bytes) != TConversion::Done)
     throw TError(QStringLiteral("The text \"%1\" cannot be written in the device's character set "
                                 "(code page 936).").arg(text));
   return bytes;
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-  bool ok = false;
-  const QByteArray utf8 = Convert("UTF-8", "GBK", bytes, &ok);
-  return ok ? QString::fromUtf8(utf8) : QString::fromLatin1(bytes);
-}
-
-bool CopyFileNoOverwrite(const QString& source, const QString& target) {
-  if (QFileInfo::exists(target)) return false;
-  return QFile::copy(source, target);
-}
-
-void ReplaceFileSafely(const QString& source, const QString& target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly))
-    throw TError(QStringLiteral("%1 cannot be read: %2").arg(Native(source), in.errorString()));
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit())
-    throw TError(QStringLiteral("%1 cannot be replaced: %2").arg(Native(target), out.errorString()));
+  QByteArray utf8;
+  return ConvertEncoding("UTF-8", "GBK", bytes, utf8) == TConversion::Done ? QString::fromUtf8(utf8)
+                                                                           : QString::fromLatin1(bytes);
 }

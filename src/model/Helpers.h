@@ -46,8 +46,6 @@ void RequirePlainFileNamePart(const QString& text, const QString& fileName, cons
 QByteArray ToAnsi(const QString& text);
 QString FromAnsi(const QByteArray& bytes);
 
-// Copies a file without ever overwriting: fails when the target exists.
-bool CopyFileNoOverwrite(const QString& source, const QString& target);
-// Replaces target by a copy of source through a temporary file in the target's folder,
-// so a failed copy leaves the old target as it was. Throws TError naming the file on failure.
-void ReplaceFileSafely(const QString& source, const QString& target);
+enum class TConversion { Done, UnknownEncoding, InvalidText };
+// Converts bytes between two encodings that iconv knows by name.
+TConversion ConvertEncoding(const char* to, const char* from, const QByteArray& input, QByteArray& output);

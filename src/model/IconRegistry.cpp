@@ -1,16 +1,17 @@
 #include "model/IconRegistry.h"
 
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/Xml.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 QImage LoadTransparentBitmap(const QString& path) {
-  QImage image(path, "BMP");
-  if (image.isNull()) image = QImage(path);
+  const QByteArray bytes = ReadRegularFile(path);
+  QImage image = QImage::fromData(bytes, "BMP");
+  if (image.isNull()) image = QImage::fromData(bytes);
   if (image.isNull()) return image;
   image = image.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < image.height(); ++y) {
@@ -34,14 +35,14 @@ QImage LoadIconBitmap(const QString& path) {
 
 void TRIconItem::LoadImage() {
   const QString folder = ProjectPath + QStringLiteral("Icon/");
-  if (!ImageFileName.isEmpty() && QFileInfo::exists(folder + ImageFileName)) {
+  if (!ImageFileName.isEmpty() && PathIsPresent(folder + ImageFileName)) {
     FImage = LoadIconBitmap(folder + ImageFileName);
     Width = FImage.width();
     Height = FImage.height();
   }
   if (IconType == ritSubMenu) {
     DownImageFileName = ImageFileName.left(3) + QLatin1Char('s') + ImageFileName.mid(3);
-    if (!ImageFileName.isEmpty() && QFileInfo::exists(folder + DownImageFileName))
+    if (!ImageFileName.isEmpty() && PathIsPresent(folder + DownImageFileName))
       FDownImage = LoadIconBitmap(folder + DownImageFileName);
   }
 }
@@ -53,7 +54,7 @@ bool TRIconItem::CallMenuID(int& menuId) const {
 }
 
 void TRIconManager::LoadFromFile(const QString& fileName) {
-  if (!QFileInfo::exists(fileName)) return;
+  if (!PathIsPresent(fileName)) return;
   const QHash<int, QString> bitmaps = IconFileNamesByCode();  // one listing for the whole library
   ForEachXmlRecord(fileName, [&](pugi::xml_node child) {
     auto item = std::make_unique<TRIconItem>();

@@ -38,7 +38,8 @@ class TRIconItem {
   QImage FDownImage;
 };
 
-// Loads a BMP with pure magenta turned fully transparent; a null image when it cannot be read.
+// Loads a BMP with pure magenta turned fully transparent; a null image when it cannot be
+// decoded. Throws TError naming the file when it cannot be read or is not a regular file.
 QImage LoadTransparentBitmap(const QString& path);
 
 class TRIconManager {

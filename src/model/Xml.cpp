@@ -1,28 +1,74 @@
 #include "model/Xml.h"
 
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <sstream>
 
 namespace {
 
+// The encoding named in the XML declaration, or empty when there is none (UTF-8 then).
+QByteArray DeclaredEncoding(const QByteArray& bytes) {
+  if (!bytes.startsWith("<?xml")) return {};
+  const qsizetype end = bytes.indexOf("?>");
+  if (end < 0) return {};
+  static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+  const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(bytes.left(end)));
+  return match.hasMatch() ? match.captured(1).trimmed().toLatin1() : QByteArray();
+}
 
-}  // namespace
+bool IsUtf8Name(const QByteArray& name) {
+  const QByteArray upper = name.toUpper();
+  return upper == "UTF-8" || upper == "UTF8";
+}
 
-void LoadXmlFile(pugi::xml_document& doc, const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly))
-    throw TError(QStringLiteral("%1: cannot be read: %2").arg(Native(fileName), file.errorString()));
-  const QByteArray bytes = file.readAll();
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), bytes.size());
+// Files Pagewright writes are UTF-8 without a declaration; files from other tools may declare
+// another encoding (GB2312, GBK, ISO-8859-1 ...) and are decoded by it. Files with a byte-order
+// mark are left to the XML parser, which reads the mark.
+QByteArray ToUtf8(const QByteArray& bytes, const QString& fileName, pugi::xml_encoding& encoding) {
+  encoding = pugi::encoding_auto;
+  if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+    return bytes;
+  const QByteArray declared = DeclaredEncoding(bytes);
+  if (declared.isEmpty() || IsUtf8Name(declared)) return bytes;
+  QByteArray utf8;
+  switch (ConvertEncoding("UTF-8", declared.constData(), bytes, utf8)) {
+    case TConversion::Done:
+      encoding = pugi::encoding_utf8;
+      return utf8;
+    case TConversion::UnknownEncoding:
+      throw TError(QStringLiteral("%1: the file declares the encoding \"%2\", which cannot be read")
+                       .arg(Native(fileName), QString::fromLatin1(declared)));
+    case TConversion::InvalidText:
+      break;
+  }
+  throw TError(QStringLiteral("%1: the file is not valid %2 text, as its declaration says")
+                   .arg(Native(fileName), QString::fromLatin1(declared)));
+}
+
+bool ParseXml(pugi::xml_document& doc, const QByteArray& raw, const QString& fileName) {
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  const QByteArray bytes = ToUtf8(raw, fileName, encoding);
+  const pugi::xml_parse_result result =
+      doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default, encoding);
   if (!result)
     throw TError(QStringLiteral("%1: not a well-formed XML document (%2 at byte %3)")
                      .arg(Native(fileName), QString::fromUtf8(result.description()))
                      .arg(result.offset));
+  return true;
+}
+
+}  // namespace
+
+void LoadXmlFile(pugi::xml_document& doc, const QString& fileName) {
+  ParseXml(doc, ReadRegularFile(fileName), fileName);
+}
+
+bool LoadXmlFileIfPresent(pugi::xml_document& doc, const QString& fileName) {
+  const std::optional<QByteArray> bytes = ReadRegularFileIfPresent(fileName);
+  return bytes && ParseXml(doc, *bytes, fileName);
 }
 
 pugi::xml_node XmlRoot(const pugi::xml_document& doc, const QString& fileName) {
@@ -80,8 +126,5 @@ QByteArray XmlToBytes(const pugi::xml_document& doc) {
 }
 
 void SaveXmlFile(const pugi::xml_document& doc, const QString& fileName) {
-  QSaveFile file(fileName);
-  const QByteArray bytes = XmlToBytes(doc);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw TError(QStringLiteral("%1: cannot be written: %2").arg(Native(fileName), file.errorString()));
+  WriteFileAtomically(fileName, XmlToBytes(doc));
 }

@@ -1,11 +1,10 @@
 #include "output/OsdImageGenerator.h"
 
+#include "model/BmpReader.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
-#include "output/BmpReader.h"
-#include "output/PendingFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <map>
@@ -49,11 +48,10 @@ QByteArray Header(const char (&magic)[4], std::uint16_t word, std::uint32_t coun
 // Collects the icon bitmaps of the folder by code: "NNN-*.bmp" is the normal image,
 // "NNNs-*.bmp" the pressed one. Other files are not icons and are passed over.
 std::map<int, TIconFiles> CollectIconFiles(const QString& iconFolder) {
-  const QDir dir(iconFolder);
-  if (!dir.exists())
+  if (!PathIsPresent(iconFolder))
     throw TError(QStringLiteral("The icon folder %1 does not exist.").arg(Native(iconFolder)));
   std::map<int, TIconFiles> icons;
-  for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {
+  for (const QString& name : ListFolderFiles(iconFolder)) {
     if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || !IsDigits(name.left(3))) continue;
     const bool normal = name.size() >= 8 && name[3] == QLatin1Char('-');
     const bool pressed = name.size() >= 9 && name[3] == QLatin1Char('s') && name[4] == QLatin1Char('-');
@@ -75,16 +73,13 @@ std::map<int, TIconFiles> CollectIconFiles(const QString& iconFolder) {
   return icons;
 }
 
-// Streams images into OSD.DAT's temporary file, after room for the header.
+// Gathers images into OSD.DAT's bytes, after room for the header.
 class TPixelWriter {
  public:
-  explicit TPixelWriter(TPendingFile& file) : FFile(file) {}
+  explicit TPixelWriter(QByteArray& data) : FData(data) {}
 
   TPlacedImage Append(const QString& path) {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly))
-      throw TError(QStringLiteral("%1 cannot be read: %2").arg(Native(path), source.errorString()));
-    const TBmpReader bitmap(source.readAll(), path);
+    const TBmpReader bitmap(ReadRegularFile(path), path);
     if (bitmap.Width() > OsdFormat::MaxIconSide || bitmap.Height() > OsdFormat::MaxIconSide)
       throw TError(QStringLiteral("%1: the bitmap is %2 x %3 pixels; an icon may be at most %4 x %4.")
                        .arg(Native(path))
@@ -106,7 +101,7 @@ class TPixelWriter {
     const TPlacedImage placed{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
                               FOffset};
     const qsizetype bytes = paddedCount * 2;
-    FFile.Append(QByteArray::fromRawData(reinterpret_cast<const char*>(FPixels.data()), bytes));
+    FData.append(reinterpret_cast<const char*>(FPixels.data()), bytes);
     FOffset += static_cast<std::uint32_t>(bytes);
     ++FImageCount;
     return placed;
@@ -116,7 +111,7 @@ class TPixelWriter {
   std::uint32_t ImageCount() const { return FImageCount; }
 
  private:
-  TPendingFile& FFile;
+  QByteArray& FData;
   std::uint32_t FOffset = OsdFormat::HeaderSize;
   std::uint32_t FImageCount = 0;
   std::vector<std::uint16_t> FPixels;
@@ -139,10 +134,7 @@ void PutEntry(QByteArray& index, int code, const TPlacedImage& normal, const TPl
 void GenOSD(const QString& iconFolder, const QString& outputFolder) {
   const std::map<int, TIconFiles> icons = CollectIconFiles(iconFolder);
 
-  TPendingFile data(outputFolder + QStringLiteral("OSD.DAT"));
-  TPendingFile index(outputFolder + QStringLiteral("UII.BIN"));
-  data.Append(QByteArray(OsdFormat::HeaderSize, '\0'));  // room for the header, written last
-
+  QByteArray data(OsdFormat::HeaderSize, '\0');  // room for the header, written last
   TPixelWriter pixels(data);
   QByteArray entries;
   entries.reserve(static_cast<qsizetype>(icons.size()) * OsdFormat::IndexEntrySize);
@@ -157,16 +149,17 @@ void GenOSD(const QString& iconFolder, const QString& outputFolder) {
   }
 
   const std::uint32_t dataSize = pixels.Offset();
-  data.WriteAt(0, Header(OsdFormat::DataMagic, OsdFormat::PixelFormatArgb1555, pixels.ImageCount(),
-                         dataSize - OsdFormat::HeaderSize));
-  index.Append(Header(OsdFormat::IndexMagic, OsdFormat::IndexEntrySize, static_cast<std::uint32_t>(icons.size()),
-                      dataSize) +
-               entries);
-  data.Finish();
-  index.Finish();
-  data.Commit();
+  data.replace(0, OsdFormat::HeaderSize,
+               Header(OsdFormat::DataMagic, OsdFormat::PixelFormatArgb1555, pixels.ImageCount(),
+                      dataSize - OsdFormat::HeaderSize));
+  const QByteArray index =
+      Header(OsdFormat::IndexMagic, OsdFormat::IndexEntrySize, static_cast<std::uint32_t>(icons.size()), dataSize) +
+      entries;
+  TFileSetWriter files;
+  files.Add(outputFolder + QStringLiteral("OSD.DAT"), data);
+  files.Add(outputFolder + QStringLiteral("UII.BIN"), index);
   try {
-    index.Commit();
+    files.Commit();
   } catch (const TError&) {
     // Never leave a new OSD.DAT beside an index that does not describe it.
     QFile::remove(outputFolder + QStringLiteral("OSD.DAT"));

@@ -1,11 +1,11 @@
 #include "output/OutputConfig.h"
 
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "output/OsdImageGenerator.h"
 #include "output/UKZBin.h"
-#include "storage/FileSetWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,41 @@ QString OutputFolderName() {
          ZeroPad(CurrentLanguage, 2) + QStringLiteral("00");
 }
 
+namespace {
+
+bool IsLink(const QString& path) { return QFileInfo(path).isSymLink(); }
+
+// The output folder lies inside the project and is written and cleaned without asking: a
+// link there would send the device files, and the deletions, somewhere else.
+void RequireRealOutputFolder(const QString& folder) {
+  const QString path = QDir::cleanPath(folder);
+  if (IsLink(path))
+    throw TError(QStringLiteral("The output folder %1 is a link to %2. Output Config writes only into a real "
+                                "folder inside the project; remove the link and run it again.")
+                     .arg(Native(path), Native(QFileInfo(path).symLinkTarget())));
+  if (PathIsPresent(path) && !QFileInfo(path).isDir())
+    throw TError(QStringLiteral("The output folder %1 cannot be created: a file of that name is in its place.")
+                     .arg(Native(path)));
+}
+
+// Files a generator may leave beside the device files. Only real files are removed; a link
+// of such a name is refused, since removing it is not what the user would expect either.
+void RemoveByProducts(const QString& folder) {
+  for (const QString& name : OutputByProducts) {
+    const QString path = folder + name;
+    if (IsLink(path))
+      throw TError(QStringLiteral("%1 is a link; Output Config removes only its own files and leaves it alone. "
+                                  "Remove the link and run it again.")
+                       .arg(Native(path)));
+    if (!PathIsPresent(path)) continue;
+    QFile file(path);
+    if (!file.remove())
+      throw TError(QStringLiteral("%1: cannot be removed: %2").arg(Native(path), file.errorString()));
+  }
+}
+
+}  // namespace
+
 QString OutputDestination(const QString& chosenFolder, const QString& folderName) {
   return WithTrailingSeparator(chosenFolder) + folderName + QLatin1Char('/');
 }
@@ -34,19 +69,15 @@ bool CopyOutputFiles(const QString& source, const QString& destination, QString*
     if (error) *error = text;
     return false;
   };
-  for (const QString& name : OutputDeviceFiles)
-    if (!QFileInfo::exists(source + name))
-      return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
   // The set replaces the old one only once every file is written, so the destination never
   // mixes new and old device files.
   try {
+    for (const QString& name : OutputDeviceFiles)
+      if (!PathIsPresent(source + name))
+        return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
     TFileSetWriter files;
-    for (const QString& name : OutputDeviceFiles) {
-      QFile in(source + name);
-      if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 cannot be read: %2").arg(Native(source + name), in.errorString()));
-      files.Add(destination + name, in.readAll());
-    }
+    for (const QString& name : OutputDeviceFiles)
+      files.Add(destination + name, ReadRegularFile(source + name, MaxDeviceFileSize));
     files.Commit();
   } catch (const TError& failure) {
     return fail(failure.text());
@@ -61,6 +92,7 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
   result.OutputFolder = ProjectPath + folderName + QLatin1Char('/');
   {
     TBusyCursor busy;
+    RequireRealOutputFolder(result.OutputFolder);
     if (!QDir().mkpath(result.OutputFolder))
       throw TError(QStringLiteral("The output folder %1 cannot be created.").arg(Native(result.OutputFolder)));
     // The menu table is built first: a command that does not fit stops the command before
@@ -68,7 +100,7 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
     const QByteArray menuTable = BuildUKZBin();
     GenOSD(ProjectPath + QStringLiteral("Icon/"), result.OutputFolder);
     WriteUKZBytes(result.OutputFolder, menuTable);
-    for (const QString& name : OutputByProducts) QFile::remove(result.OutputFolder + name);
+    RemoveByProducts(result.OutputFolder);
   }
 
   const TOutputPathChoice choice = chooseDestination();

@@ -2,10 +2,10 @@
 
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "output/PendingFile.h"
 
 #include <array>
 #include <vector>
@@ -147,9 +147,6 @@ bool WriteUKZBin(const QString& folder) {
 
 bool WriteUKZBytes(const QString& folder, const QByteArray& bytes) {
   if (bytes.isEmpty()) return false;
-  TPendingFile file(folder + QStringLiteral("UKZ.BIN"));
-  file.Append(bytes);
-  file.Finish();
-  file.Commit();
+  WriteFileAtomically(folder + QStringLiteral("UKZ.BIN"), bytes);
   return true;
 }

@@ -3,11 +3,11 @@
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
 #include "model/Colors.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/Xml.h"
-#include "storage/FileSetWriter.h"
 #include "storage/LibraryConfig.h"
 
 #include <QDir>
@@ -28,10 +28,10 @@ struct TPageFileContent {
   std::vector<pugi::xml_node> Icons;
 };
 
-// False when the file does not exist; throws TError naming the file when it cannot be read.
+// False when the file does not exist; throws TError naming the file when it exists but cannot
+// be read (an unreadable page is an error, never an empty page).
 bool ReadPageFile(const QString& fileName, TPageFileContent& content) {
-  if (!QFileInfo::exists(fileName)) return false;
-  LoadXmlFile(content.Doc, fileName);
+  if (!LoadXmlFileIfPresent(content.Doc, fileName)) return false;
   std::vector<pugi::xml_node> before;
   bool inIcons = false;
   for (pugi::xml_node child : XmlRoot(content.Doc, fileName).children()) {
@@ -76,11 +76,12 @@ void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QStrin
 // Removes every *.xml of the Menu folder that the save did not write. Throws TError naming
 // the files that could not be removed (they would come back as pages on the next load).
 void RemoveStalePageFiles(const QString& menuFolder, const QSet<QString>& written) {
-  QDir menu(menuFolder);
   QStringList kept;
-  for (const QString& name : menu.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden))
-    if (!written.contains(name) && !menu.remove(name))
-      kept << QDir::toNativeSeparators(menu.filePath(name));
+  for (const QString& name : ListFolderFiles(menuFolder)) {
+    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || written.contains(name)) continue;
+    QFile file(menuFolder + name);
+    if (!file.remove()) kept << QStringLiteral("%1 (%2)").arg(Native(file.fileName()), file.errorString());
+  }
   if (!kept.isEmpty())
     throw TError(QStringLiteral("The pages were saved, but these old page files cannot be removed: %1")
                      .arg(kept.join(QStringLiteral(", "))));

@@ -4,13 +4,11 @@
 #include "model/SharedState.h"
 #include "model/Xml.h"
 
-#include <QFileInfo>
 
 void ReadProjectConfig(const QString& folder) {
   const QString fileName = folder + QStringLiteral("ProjectConfig.xml");
-  if (!QFileInfo::exists(fileName)) return;
   pugi::xml_document doc;
-  LoadXmlFile(doc, fileName);
+  if (!LoadXmlFileIfPresent(doc, fileName)) return;
   const pugi::xml_node root = XmlRoot(doc, fileName);
   const pugi::xml_node project = root.first_child();
   if (!project || project.type() != pugi::node_element)

@@ -1,10 +1,12 @@
 #include "storage/ProjectFolder.h"
 
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -51,31 +53,66 @@ bool FolderHoldsProject(const QString& folder) {
   return IsFile(folder + QStringLiteral("IHInterface.xml"));
 }
 
-QStringList CopyProjectFolders(const QString& source, const QString& target) {
-  QStringList failed;
-  for (const char* sub : {"Icon", "Menu"}) {
-    const QString targetFolder = target + QLatin1String(sub);
-    QDir().mkpath(targetFolder);
-    if (!IsFolder(targetFolder)) throw TAbort();
-    const QDir sourceDir(source + QLatin1String(sub));
-    const QStringList names =
-        sourceDir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names) {
-      const QString to = targetFolder + QLatin1Char('/') + name;
-      if (QFileInfo::exists(to)) continue;  // an existing file is kept as it is
-      if (!QFile::copy(sourceDir.filePath(name), to)) failed << to;
-    }
+namespace {
+
+// Makes a folder and the missing ones above it, recording each it made.
+bool MakeFolder(const QString& folder, TProjectCopy& copy) {
+  QStringList missing;
+  for (QString path = QDir::cleanPath(folder); !path.isEmpty() && !QFileInfo::exists(path);) {
+    missing.prepend(path);
+    const QString parent = QFileInfo(path).path();
+    if (parent == path) break;
+    path = parent;
   }
-  return failed;
+  if (!QDir().mkpath(folder) || !IsFolder(folder)) return false;
+  copy.CreatedFolders << missing;
+  return true;
 }
 
-bool CopyConfigTemplates(const QString& target) {
+// Copies one file that must not exist at the target; a failure throws TError with the reason.
+void CopyNewFile(const QString& from, const QString& to, TProjectCopy& copy) {
+  CreateFileExclusively(to, ReadRegularFile(from));
+  copy.CreatedFiles << to;
+}
+
+}  // namespace
+
+void TProjectCopy::Undo() const {
+  for (auto file = CreatedFiles.crbegin(); file != CreatedFiles.crend(); ++file) QFile::remove(*file);
+  for (auto folder = CreatedFolders.crbegin(); folder != CreatedFolders.crend(); ++folder) QDir().rmdir(*folder);
+}
+
+void CopyProjectFolders(const QString& source, const QString& target, TProjectCopy& copy) {
+  for (const char* sub : {"Icon", "Menu"}) {
+    const QString targetFolder = target + QLatin1String(sub) + QLatin1Char('/');
+    if (!MakeFolder(targetFolder, copy)) throw TAbort();
+    const QString sourceFolder = source + QLatin1String(sub) + QLatin1Char('/');
+    try {
+      for (const QString& name : ListFolderFiles(sourceFolder)) {
+        if (PathIsPresent(targetFolder + name)) continue;  // an existing file is kept as it is
+        try {
+          CopyNewFile(sourceFolder + name, targetFolder + name, copy);
+        } catch (const TError& error) {
+          copy.Failures << error.text();
+        }
+      }
+    } catch (const TError& error) {  // the source folder cannot be listed
+      copy.Failures << error.text();
+    }
+  }
+}
+
+TProjectCopy CopyProjectFolders(const QString& source, const QString& target) {
+  TProjectCopy copy;
+  CopyProjectFolders(source, target, copy);
+  return copy;
+}
+
+void CopyConfigTemplates(const QString& target, TProjectCopy& copy) {
   const QString prefix = DevicePrefix(CurrentDeviceType);
-  const bool menus = CopyFileNoOverwrite(ConfigPath + prefix + QStringLiteral("_MenuConfig.xml"),
-                                         target + QStringLiteral("MenuConfig.xml"));
-  if (!menus || CurrentDeviceType == DeviceOutdoorStation) return menus;
-  return CopyFileNoOverwrite(ConfigPath + QStringLiteral("ID_IHInterface.xml"),
-                             target + QStringLiteral("IHInterface.xml"));
+  CopyNewFile(ConfigPath + prefix + QStringLiteral("_MenuConfig.xml"), target + QStringLiteral("MenuConfig.xml"), copy);
+  if (CurrentDeviceType == DeviceOutdoorStation) return;
+  CopyNewFile(ConfigPath + QStringLiteral("ID_IHInterface.xml"), target + QStringLiteral("IHInterface.xml"), copy);
 }
 
 bool DeletePageFiles(const QString& folder) {

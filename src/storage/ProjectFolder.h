@@ -12,12 +12,26 @@ bool ConfigFilesExist(const QString& folder);
 // The folder holds a project already (for the current device type).
 bool FolderHoldsProject(const QString& folder);
 
+// What copying into a project folder did: the folders and files it created, and the files it
+// could not copy, each as "target: reason".
+struct TProjectCopy {
+  QStringList CreatedFolders;  // outermost first
+  QStringList CreatedFiles;
+  QStringList Failures;
+
+  // Removes what the copy created, files first, then the folders it made (when empty), so a
+  // new attempt finds the folder as it was before.
+  void Undo() const;
+};
+
 // Copies the Icon and Menu folders of source into target, creating target's folders.
-// Existing target files are never overwritten. Returns the files that could not be copied
-// (their target names); throws TAbort without a message when a target folder cannot be made.
-QStringList CopyProjectFolders(const QString& source, const QString& target);
+// Existing target files are never overwritten; a file that cannot be read or written is
+// recorded in Failures and the copy goes on. Throws TAbort without a message when a target
+// folder cannot be made.
+void CopyProjectFolders(const QString& source, const QString& target, TProjectCopy& copy);
+TProjectCopy CopyProjectFolders(const QString& source, const QString& target);
 // Copies the device type's menu list template (and for the indoor monitor the IH template)
-// into target; never overwrites. True when the last copy attempted succeeded.
-bool CopyConfigTemplates(const QString& target);
+// into target; never overwrites. Throws TError naming the file and the reason on failure.
+void CopyConfigTemplates(const QString& target, TProjectCopy& copy);
 // Deletes every page file (*.xml) of folder + "Menu/"; always true.
 bool DeletePageFiles(const QString& folder);

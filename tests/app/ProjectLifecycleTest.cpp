@@ -461,17 +461,30 @@ TEST_F(Lifecycle, NewProjectSavesThePreviousProjectThenCreatesAndOpensTheNewOne)
   EXPECT_TRUE(ui.Errors.isEmpty());
 }
 
-TEST_F(Lifecycle, NewProjectReportsFilesThatCouldNotBeCopied) {
-  ASSERT_TRUE(QFile::link(root + "nowhere.bmp", AppPath + "Base/ID/PAL/Icon/077-Broken.bmp"));
-  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
-    v.Folder = root + "Fresh";
+TEST_F(Lifecycle, NewProjectThatCannotCopyAFileNamesItAndLeavesNothingBehind) {
+  const QString broken = AppPath + "Base/ID/PAL/Icon/077-Broken.bmp";
+  ASSERT_TRUE(QFile::link(root + "nowhere.bmp", broken));
+  const QString fresh = root + "Fresh/";
+  auto answer = [&](TProjectInfoValues& v) {
+    v.Folder = fresh;
     v.SystemType = "AT";
     return true;
-  });
-  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
+  };
+  view.ProjectInfoAnswers.push_back(answer);
+  EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
   ASSERT_EQ(ui.Errors.size(), 1);
-  EXPECT_TRUE(ui.Errors[0].contains("077-Broken.bmp")) << ui.Errors[0].toStdString();
+  EXPECT_TRUE(ui.Errors[0].contains("077-Broken.bmp: cannot be read: No such file or directory"))
+      << ui.Errors[0].toStdString();
+  EXPECT_TRUE(ui.Errors[0].contains("No project was created")) << ui.Errors[0].toStdString();
+  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_FALSE(QFileInfo::exists(fresh)) << "a retry must not find a half project";
+
+  // Once the library is mended, the same folder takes the project.
+  ASSERT_TRUE(QFile::remove(broken));
+  view.ProjectInfoAnswers.push_back(answer);
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
   EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(ProjectPath, fresh);
 }
 
 TEST_F(Lifecycle, NewProjectCancelledChangesNothing) {

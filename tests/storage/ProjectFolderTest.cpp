@@ -7,6 +7,8 @@
 #include "storage/ProjectFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -97,7 +99,7 @@ TEST_F(ProjectFolder, CopyProjectFoldersNeverOverwrites) {
   WriteTextFile(source + "Menu/1_Main.xml", "<Root/>");
   WriteTextFile(source + "Menu/.hidden", "hidden too");
   WriteTextFile(project + "Icon/000-Back.bmp", "kept");
-  EXPECT_TRUE(CopyProjectFolders(source, project).isEmpty());
+  EXPECT_TRUE(CopyProjectFolders(source, project).Failures.isEmpty());
   EXPECT_EQ(ReadFileBytes(project + "Icon/000-Back.bmp"), "kept");
   EXPECT_EQ(ReadFileBytes(project + "Icon/001-Home.bmp"), "home");
   EXPECT_EQ(ReadFileBytes(project + "Menu/1_Main.xml"), "<Root/>");
@@ -116,21 +118,41 @@ TEST_F(ProjectFolder, ConfigTemplatesAreCopiedOnceAndNeverOverwritten) {
   WriteTextFile(ConfigPath + "ID_MenuConfig.xml", "<Root><Menu/></Root>");
   CurrentDeviceType = DeviceMonitor;
   QDir().mkpath(project);
-  EXPECT_TRUE(CopyConfigTemplates(project));
+  TProjectCopy copy;
+  EXPECT_NO_THROW(CopyConfigTemplates(project, copy));
   EXPECT_EQ(ReadFileBytes(project + "MenuConfig.xml"), "<Root><Menu/></Root>");
   EXPECT_TRUE(QFileInfo::exists(project + "IHInterface.xml"));
 
   const QString other = root + "other/";
   WriteTextFile(other + "MenuConfig.xml", "mine");
-  EXPECT_FALSE(CopyConfigTemplates(other));
+  EXPECT_THROW(CopyConfigTemplates(other, copy), TError);
   EXPECT_EQ(ReadFileBytes(other + "MenuConfig.xml"), "mine");
   EXPECT_FALSE(QFileInfo::exists(other + "IHInterface.xml"));
 
   CurrentDeviceType = DeviceOutdoorStation;
   const QString outdoor = root + "outdoor/";
   QDir().mkpath(outdoor);
-  EXPECT_TRUE(CopyConfigTemplates(outdoor));
+  EXPECT_NO_THROW(CopyConfigTemplates(outdoor, copy));
   EXPECT_FALSE(QFileInfo::exists(outdoor + "IHInterface.xml"));
+}
+
+TEST_F(ProjectFolder, CopyFailuresAreNamedWithTheirReasonAndUndoLeavesTheFolderAsItWas) {
+  const QString source = root + "source/";
+  WriteTextFile(source + "Icon/001-Home.bmp", "home");
+  WriteTextFile(source + "Menu/1_Main.xml", "<Root/>");
+  ASSERT_EQ(mkfifo(QFile::encodeName(source + "Icon/002-Pipe.bmp").constData(), 0644), 0);
+  WriteTextFile(project + "Icon/005-Mine.bmp", "the user's own file");
+
+  const TProjectCopy copy = CopyProjectFolders(source, project);
+  ASSERT_EQ(copy.Failures.size(), 1);
+  EXPECT_TRUE(copy.Failures[0].contains("002-Pipe.bmp")) << copy.Failures[0].toStdString();
+  EXPECT_TRUE(copy.Failures[0].contains("not a regular file")) << copy.Failures[0].toStdString();
+  EXPECT_EQ(ReadFileBytes(project + "Icon/001-Home.bmp"), "home");
+
+  copy.Undo();
+  EXPECT_EQ(ReadFileBytes(project + "Icon/005-Mine.bmp"), "the user's own file");
+  EXPECT_FALSE(QFileInfo::exists(project + "Icon/001-Home.bmp"));
+  EXPECT_FALSE(QFileInfo::exists(project + "Menu")) << "a folder the copy made goes again";
 }
 
 TEST_F(ProjectFolder, DeletePageFilesKeepsOtherFilesAndFolders) {

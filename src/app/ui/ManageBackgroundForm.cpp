@@ -1,5 +1,7 @@
 #include "app/ui/ManageBackgroundForm.h"
 
+#include "model/BmpReader.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/IconRegistry.h"
 #include "model/Messages.h"
@@ -9,7 +11,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -68,24 +69,21 @@ void TManageBackgroundForm::Menu_ChangeBackgroundClick() {
   const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Change Background"), AppPath,
                                                         QStringLiteral("Bitmaps (*.bmp)"));
   if (chosen.isEmpty()) return;
-  QImageReader reader(chosen);
-  const QImage image = reader.read();
-  if (image.isNull())
-    throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(chosen), reader.errorString()));
-  if (!SameSize(image.width(), DesignPageWidth, image.height(), DesignPageHeight))
+  const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
+  if (!SameSize(bitmap.Image.width(), DesignPageWidth, bitmap.Image.height(), DesignPageHeight))
     ShowError(MessageTexts::SizeDiffers);
-  if (ReplaceBackgroundFile(chosen)) FBackgroundChange = true;
-  ShowPicture(image);  // only once the file on disk holds it
+  if (ReplaceBackgroundFile(chosen, bitmap.Bytes)) FBackgroundChange = true;
+  ShowPicture(bitmap.Image);  // only once the file on disk holds it
 }
 
-bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile) {
+bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile, const QByteArray& bytes) {
   const QString name = FindIconFileName(0);
   if (name.isEmpty())
     throw TError(QStringLiteral("The project has no main background bitmap (000-*.bmp) in %1 to replace.")
                      .arg(Native(ProjectPath + QStringLiteral("Icon/"))));
   const QString target = ProjectPath + QStringLiteral("Icon/") + name;
   if (SamePath(chosenFile, target)) return false;
-  ReplaceFileSafely(chosenFile, target);
+  WriteFileAtomically(target, bytes);
   auto refresh = std::make_shared<TRefreshMsg>();
   refresh->dest = chosenFile;
   refresh->src = target;

@@ -31,8 +31,8 @@ class TManageBackgroundForm : public QDialog {
   void Menu_ChangeBackgroundClick();
   // Copies the chosen bitmap over icon 0's file (never destructively) and posts
   // WM_CHANGEBACKGROUND; false when the chosen file is icon 0's own. Throws TError when
-  // the project has no such file or the copy fails.
-  bool ReplaceBackgroundFile(const QString& chosenFile);
+  // the project has no such file or the write fails.
+  bool ReplaceBackgroundFile(const QString& chosenFile, const QByteArray& bytes);
   // Makes icon 0 the main background and closes with OK.
   void Btn_OKClick();
 

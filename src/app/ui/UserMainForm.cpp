@@ -10,6 +10,8 @@
 #include "editor/DesignPage.h"
 #include "editor/ui/DesignFrame.h"
 #include "ih/ui/IHInterfaceForm.h"
+#include "model/BmpReader.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
@@ -23,7 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -546,12 +547,10 @@ void TUserMainForm::ChangeLibraryIcon() {
   if (chosen.isEmpty()) return;
   const QString target = ProjectPath + QStringLiteral("Icon/") + link->FileName;
   if (SamePath(chosen, target)) ShowError(MessageTexts::SameIcon);
-  QImageReader reader(chosen);
-  const QSize size = reader.size();
-  if (!size.isValid()) throw TError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(chosen), reader.errorString()));
-  if (!SameSize(size.width(), link->IconWidth, size.height(), link->IconHeight))
+  const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
+  if (!SameSize(bitmap.Image.width(), link->IconWidth, bitmap.Image.height(), link->IconHeight))
     ShowError(MessageTexts::SizeDiffers);
-  ReplaceFileSafely(chosen, target);  // a failed copy is reported and leaves the old bitmap
+  WriteFileAtomically(target, bitmap.Bytes);  // a failed write is reported and leaves the old bitmap
   ReloadIconOnAllPages(target);
 }
 

@@ -8,6 +8,16 @@
 #include <array>
 #include <cstdint>
 
+// A bitmap chosen to replace an icon or the background, read and checked completely before
+// anything is replaced: the bytes to write and the picture they show.
+struct TCheckedBitmap {
+  QByteArray Bytes;
+  QImage Image;
+};
+// Throws TError naming the file when it cannot be read, is not a BMP, or is cut short (Qt
+// would decode a truncated file without a word and show garbage for the missing rows).
+TCheckedBitmap ReadCheckedBitmap(const QString& path);
+
 class TBmpReader {
  public:
   // Takes the file's bytes; throws TError naming the file when they are not a BMP this reader

@@ -1,5 +1,6 @@
-#include "output/BmpReader.h"
+#include "model/BmpReader.h"
 
+#include "model/FileIO.h"
 #include "model/Messages.h"
 
 #include <QDir>
@@ -172,4 +173,13 @@ void TBmpReader::ReadRow(int y, std::uint32_t* out) const {
     default:
       break;
   }
+}
+
+TCheckedBitmap ReadCheckedBitmap(const QString& path) {
+  TCheckedBitmap bitmap;
+  bitmap.Bytes = ReadRegularFile(path);
+  const TBmpReader reader(bitmap.Bytes, path);  // checks the headers against the file's length
+  bitmap.Image = QImage::fromData(bitmap.Bytes, "BMP");
+  if (bitmap.Image.isNull()) Fail(path, QStringLiteral("not a valid BMP file, or one of a kind that cannot be read"));
+  return bitmap;
 }
