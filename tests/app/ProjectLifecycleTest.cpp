@@ -8,10 +8,13 @@
 #include "app/ProjectLifecycle.h"
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
+#include "model/BmpReader.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
+#include "output/OutputConfig.h"
 #include "storage/PageFiles.h"
 
 #include <QDir>
@@ -257,6 +260,88 @@ TEST_F(Lifecycle, FailedSaveIsReportedAndLosesNothing) {
   EXPECT_TRUE(ui.Errors[1].contains("1_Main.xml")) << ui.Errors[1].toStdString();
   EXPECT_EQ(FolderContent(lobby), blocked);
   EXPECT_TRUE(ProjectChanged);
+}
+
+// Every operation that writes a project file, on a disk that is full: each reports the
+// system's reason, and the project's files stay exactly as they were (no empty file, no
+// temporary left behind), so the project still opens.
+class LifecycleOnAFullDisk : public Lifecycle {
+ protected:
+  void SetUp() override {
+    Lifecycle::SetUp();
+    lobby = disk.Folder() + "Lobby/";
+    world.WriteProject(lobby);
+    WriteBitmap(root + "Replacement.bmp", 40, 40, 0x112233);
+  }
+  void TearDown() override {
+    disk.Free();
+    Lifecycle::TearDown();
+  }
+  TFullFileSystem disk;
+};
+
+TEST_F(LifecycleOnAFullDisk, EveryWriteReportsTheReasonAndLosesNothing) {
+  const std::vector<std::pair<const char*, std::function<void()>>> operations = {
+      {"Save Project", [&] { lifecycle.SaveProject(); }},
+      {"IH editor OK", [&] { SaveIHInterface(ProjectPath); }},
+      {"Edit Project Info",
+       [&] {
+         view.ProjectInfoAnswers.push_back([](TProjectInfoValues& v) {
+           v.SystemType = "DT";
+           return true;
+         });
+         lifecycle.EditProjectInfo();
+       }},
+      {"Change Icon",
+       [&] { WriteFileAtomically(lobby + "Icon/001-Icon.bmp", ReadCheckedBitmap(root + "Replacement.bmp").Bytes); }},
+      {"Output Config", [&] { OutputConfig([] { return TOutputPathChoice{}; }); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    Open(lobby);
+    MoveIcon(1, 1, 104, 100);
+    ui.Errors.clear();
+    const TFolderContent before = FolderContent(lobby);
+    disk.Fill();
+    EXPECT_FALSE(Run(operation)) << name;
+    disk.Free();
+    ASSERT_FALSE(ui.Errors.isEmpty()) << name;
+    EXPECT_TRUE(ui.Errors[0].contains(disk.Reason())) << name << ": " << ui.Errors[0].toStdString();
+    QDir(lobby).rmdir(OutputFolderName());  // Output Config may leave its folder, but empty
+    EXPECT_TRUE(FolderContent(lobby) == before) << name;
+    ui.Answers = {false};
+    EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); })) << name;
+    EXPECT_TRUE(Run([&] { Open(lobby); })) << name << ": the project still opens";
+  }
+}
+
+TEST_F(LifecycleOnAFullDisk, NewAndSaveAsReportTheReasonAndLeaveTheOldProjectWhole) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  const QString fresh = disk.Folder() + "Fresh/";
+  const QString copy = disk.Folder() + "Copy/";
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = copy;
+    return true;
+  });
+  disk.Fill();
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProjectAs(); }));
+  ASSERT_FALSE(ui.Errors.isEmpty());
+  EXPECT_TRUE(ui.Errors.join('\n').contains(disk.Reason())) << ui.Errors.join('\n').toStdString();
+  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_TRUE(ProjectIsOpen());
+
+  ui.Errors.clear();
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = fresh;
+    v.SystemType = "AT";
+    return true;
+  });
+  EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
+  disk.Free();
+  ASSERT_FALSE(ui.Errors.isEmpty());
+  EXPECT_TRUE(ui.Errors[0].contains(disk.Reason())) << ui.Errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fresh)) << "nothing a retry would refuse";
+  EXPECT_EQ(FolderContent(lobby), before);
 }
 
 TEST_F(Lifecycle, SaveOnAFullDiskIsReportedAndLosesNothing) {

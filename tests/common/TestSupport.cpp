@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "ih/IHData.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 
@@ -10,6 +11,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 TScriptedUserInterface::TScriptedUserInterface() { SetUserInterface(this); }
 TScriptedUserInterface::~TScriptedUserInterface() { SetUserInterface(nullptr); }
@@ -107,3 +112,46 @@ TMyMenuItem* AddRegistryMenu(int menuId, const QString& name, bool isIH) {
   MenuList.push_back(std::move(menu));
   return MenuList.back().get();
 }
+
+TFullFileSystem::TFullFileSystem() {
+  FFolder = WithTrailingSeparator(FDir.path());
+  FMounted = ::mount("tmpfs", QFile::encodeName(FDir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                     "size=4m,mode=0755") == 0;
+}
+
+TFullFileSystem::~TFullFileSystem() {
+  Free();
+  if (FMounted) ::umount2(QFile::encodeName(FDir.path()).constData(), MNT_DETACH);
+}
+
+void TFullFileSystem::Fill() {
+  if (!FMounted) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    FLimited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    return;
+  }
+  QFile filler(FFolder + ".filler");
+  if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+  const QByteArray block(64 * 1024, 'x');
+  while (filler.write(block) > 0) {
+  }
+  const QByteArray byte(1, 'x');
+  while (filler.write(byte) > 0) {
+  }
+}
+
+void TFullFileSystem::Free() {
+  if (FLimited) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    FLimited = false;
+  }
+  if (FMounted) QFile::remove(FFolder + ".filler");
+}
+
+QString TFullFileSystem::Reason() const { return SystemErrorText(FMounted ? ENOSPC : EFBIG); }

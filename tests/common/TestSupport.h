@@ -51,3 +51,28 @@ void ProcessPostedMessages();
 TRIconItem* AddRegistryIcon(int code, TRIconType type, int width, int height);
 TOSDItem* AddRegistryLayer(int osdId, QRect geometry, bool show = true, TColor color = 0);
 TMyMenuItem* AddRegistryMenu(int menuId, const QString& name, bool isIH = false);
+
+// A folder on which writes fail as they do on a full disk. Where the test may mount (as root),
+// it is a small tmpfs filled to its last byte, so the kernel answers "No space left on
+// device"; elsewhere Fill() lowers the process's file-size limit to zero, so every write that
+// adds a byte fails with "File too large". Files written before Fill() are there as usual.
+class TFullFileSystem {
+ public:
+  TFullFileSystem();
+  ~TFullFileSystem();
+  TFullFileSystem(const TFullFileSystem&) = delete;
+  TFullFileSystem& operator=(const TFullFileSystem&) = delete;
+
+  QString Folder() const { return FFolder; }  // ends with "/"
+  void Fill();
+  void Free();
+  // The system's text for the failure writes meet once full.
+  QString Reason() const;
+  bool IsRealFileSystem() const { return FMounted; }
+
+ private:
+  QTemporaryDir FDir;
+  QString FFolder;
+  bool FMounted = false;
+  bool FLimited = false;
+};

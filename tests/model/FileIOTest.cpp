@@ -1,0 +1,126 @@
+// The file layer: what a reader refuses before reading, how folders are listed, and what the
+// writers leave behind when they succeed and when they fail.
+#include "TestSupport.h"
+
+#include "model/FileIO.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+class FileIO : public ::testing::Test {
+ protected:
+  void SetUp() override { root = WithTrailingSeparator(dir.path()); }
+  // The error text of a read, or empty when it succeeded.
+  static QString ReadError(const QString& path) {
+    try {
+      ReadRegularFile(path);
+    } catch (const TError& error) {
+      return error.text();
+    }
+    return {};
+  }
+  QTemporaryDir dir;
+  QString root;
+};
+
+TEST_F(FileIO, ReadersRefuseWhatIsNotARegularFileBeforeReadingIt) {
+  ASSERT_EQ(mkfifo(QFile::encodeName(root + "fifo.xml").constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", root + "zero.xml"));
+  ASSERT_TRUE(QFile::link("/dev/urandom", root + "random.xml"));
+  ASSERT_TRUE(QDir().mkpath(root + "folder.xml"));
+  ASSERT_TRUE(QFile::link(root + "loop.xml", root + "loop.xml"));
+  QFile huge(root + "huge.xml");  // sparse: no disk space is used
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(MaxProjectFileSize + 1));
+  huge.close();
+
+  const struct {
+    const char* Name;
+    const char* Reason;
+  } cases[] = {
+      {"fifo.xml", "it is not a regular file"},        // a plain open would wait for a writer
+      {"zero.xml", "it is not a regular file"},        // would grow without end
+      {"random.xml", "it is not a regular file"},
+      {"folder.xml", "it is a folder, not a file"},
+      {"loop.xml", "Too many levels of symbolic links"},
+      {"huge.xml", "a file of more than 64 MB is not read"},
+      {"missing.xml", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const QString error = ReadError(root + c.Name);
+    EXPECT_TRUE(error.startsWith(root + c.Name + ": cannot be read: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.Reason)) << c.Name << ": " << error.toStdString();
+  }
+  EXPECT_FALSE(ReadRegularFileIfPresent(root + "missing.xml").has_value());
+  EXPECT_THROW(ReadRegularFileIfPresent(root + "loop.xml"), TError) << "present but unreadable is no absence";
+}
+
+TEST_F(FileIO, ListingIsSortedLeavesOutFoldersAndFailsLoudly) {
+  WriteTextFile(root + "Icon/002-B.bmp", "b");
+  WriteTextFile(root + "Icon/001-A.bmp", "a");
+  WriteTextFile(root + "Icon/.hidden", "h");
+  QDir().mkpath(root + "Icon/003-Folder.bmp");
+  EXPECT_EQ(ListFolderFiles(root + "Icon/"), (QStringList{".hidden", "001-A.bmp", "002-B.bmp"}));
+  EXPECT_TRUE(ListFolderFiles(root + "Nothing/").isEmpty());
+
+  WriteTextFile(root + "NotAFolder", "x");
+  ASSERT_TRUE(QFile::link(root + "Loop", root + "Loop"));
+  for (const QString& folder : {root + "NotAFolder/", root + "Loop/"}) {
+    try {
+      ListFolderFiles(folder);
+      ADD_FAILURE() << "listed " << folder.toStdString();
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.text().contains("cannot be listed: ")) << error.text().toStdString();
+    }
+  }
+}
+
+TEST_F(FileIO, WritersReplaceWholeKeepPermissionsAndLeaveNoTemporary) {
+  const QString target = root + "Menu/1_Main.xml";
+  WriteTextFile(target, "old");
+  ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  WriteFileAtomically(target, "new content");
+  EXPECT_EQ(ReadFileBytes(target), "new content");
+  const QFile::Permissions ownerGroupOther = QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+  EXPECT_EQ(ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+
+  // A new file is never written over anything that stands there.
+  try {
+    CreateFileExclusively(target, "intruder");
+    ADD_FAILURE() << "an existing file was overwritten";
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.text().contains("cannot be created: it exists already")) << error.text().toStdString();
+  }
+  EXPECT_EQ(ReadFileBytes(target), "new content");
+  CreateFileExclusively(root + "Menu/2_Setup.xml", "fresh");
+  EXPECT_EQ(ReadFileBytes(root + "Menu/2_Setup.xml"), "fresh");
+  EXPECT_EQ(QDir(root + "Menu").entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"1_Main.xml", "2_Setup.xml"}));
+}
+
+TEST_F(FileIO, AFullDiskFailsTheWriteWithTheSystemsReasonAndKeepsTheOldFile) {
+  TFullFileSystem disk;
+  const QString target = disk.Folder() + "IHInterface.xml";
+  WriteTextFile(target, "<Root CurrIHHeadData=\":\" />");
+  disk.Fill();
+  for (const auto& write : {WriteFileAtomically, CreateFileExclusively}) {
+    try {
+      write(target, QByteArray(100, 'x'));
+      ADD_FAILURE() << "the write did not fail";
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.text().contains(target + ": cannot be written: " + disk.Reason()))
+          << error.text().toStdString();
+    }
+  }
+  disk.Free();
+  EXPECT_EQ(ReadFileBytes(target), "<Root CurrIHHeadData=\":\" />");
+  EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"IHInterface.xml"});
+}
+
+}  // namespace
