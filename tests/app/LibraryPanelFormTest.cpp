@@ -160,6 +160,17 @@ TEST_F(ChangeIcon, ReportsAFileThatIsNoPicture) {
   EXPECT_EQ(ReadFileBytes(target), original);
 }
 
+TEST_F(ChangeIcon, RefusesATruncatedBitmapAndLeavesTheFileUntouched) {
+  // Qt decodes a bitmap cut short without a word; it must never replace a good icon.
+  const QString chosen = WriteBitmap(root + "cut.bmp", 40, 40, 0x00ff00);
+  QFile file(chosen);
+  ASSERT_TRUE(file.resize(file.size() - 100));
+  ChangeIconOne(chosen);
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains("cut.bmp: the file is truncated")) << ui->Errors[0].toStdString();
+  EXPECT_EQ(ReadFileBytes(target), original);
+}
+
 TEST_F(ChangeIcon, ACopyThatFailsIsReportedAndChangesNothing) {
   // A folder in the bitmap's place: the new file cannot be renamed over it.
   QFile::remove(target);

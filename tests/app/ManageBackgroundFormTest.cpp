@@ -77,6 +77,18 @@ TEST_F(ManageBackground, OnlyABitmapOfThePageSizeIsAccepted) {
   }
 }
 
+TEST_F(ManageBackground, ATruncatedBitmapIsRefusedAndChangesNothing) {
+  Make("PAL");
+  const QString chosen = WriteBitmap(root + "cut.bmp", 720, 576, 0x00ff00);
+  QFile file(chosen);
+  ASSERT_TRUE(file.resize(file.size() - 1));
+  Run(chosen, false);
+  EXPECT_FALSE(changed);
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains("cut.bmp: the file is truncated")) << ui->Errors[0].toStdString();
+  EXPECT_EQ(ReadFileBytes(target), original);
+}
+
 TEST_F(ManageBackground, AReplacementShowsInTheLibraryAndStaysAfterCancel) {
   Make("PAL");
   Run(WriteBitmap(root + "new.bmp", 720, 576, 0x00ff00), false);

@@ -5,6 +5,7 @@
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
+#include "model/Xml.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,48 @@ TEST_F(FileIO, AFullDiskFailsTheWriteWithTheSystemsReasonAndKeepsTheOldFile) {
   disk.Free();
   EXPECT_EQ(ReadFileBytes(target), "<Root CurrIHHeadData=\":\" />");
   EXPECT_EQ(QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"IHInterface.xml"});
+}
+
+}  // namespace
+
+namespace {
+
+// XML files from other tools may declare their encoding; Pagewright's own are UTF-8.
+TEST_F(FileIO, XmlFilesAreDecodedByTheirDeclaredEncoding) {
+  const QString chinese = QString::fromUtf8("灯光");
+  const struct {
+    const char* Encoding;
+    QString Name;
+  } cases[] = {{"GB2312", chinese}, {"GBK", chinese}, {"gb18030", chinese},
+               {"ISO-8859-1", QString::fromUtf8("Café")}, {"UTF-8", chinese}};
+  for (const auto& c : cases) {
+    const QByteArray text = "<?xml version=\"1.0\" encoding=\"" + QByteArray(c.Encoding) +
+                            "\"?>\n<Root><Menu MenuName=\"" + c.Name.toUtf8() + "\"/></Root>";
+    QByteArray encoded;
+    ASSERT_EQ(ConvertEncoding(c.Encoding, "UTF-8", text, encoded), TConversion::Done) << c.Encoding;
+    const QString file = WriteTextFile(root + c.Encoding + ".xml", encoded);
+    pugi::xml_document doc;
+    LoadXmlFile(doc, file);
+    EXPECT_EQ(XmlText(XmlRoot(doc, file).first_child(), "MenuName", file), c.Name) << c.Encoding;
+  }
+
+  const struct {
+    QByteArray Bytes;
+    const char* Error;
+  } refused[] = {
+      {"<?xml version=\"1.0\" encoding=\"KLINGON-8\"?><Root/>", "declares the encoding \"KLINGON-8\", which cannot be read"},
+      {"<?xml version=\"1.0\" encoding=\"GBK\"?><Root A=\"\xFF\xFF\"/>", "is not valid GBK text"},
+  };
+  for (const auto& c : refused) {
+    const QString file = WriteTextFile(root + "refused.xml", c.Bytes);
+    pugi::xml_document doc;
+    try {
+      LoadXmlFile(doc, file);
+      ADD_FAILURE() << c.Error;
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.text().contains(c.Error)) << error.text().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -137,6 +138,30 @@ TEST_F(OutputConfigTest, ByProductsAreRemovedFromTheOutputFolder) {
   for (const QString& name : OutputByProducts) WriteTextFile(OutputFolder() + name, "left behind");
   ASSERT_TRUE(Run(ProjectPath));
   for (const QString& name : OutputByProducts) EXPECT_FALSE(QFile::exists(OutputFolder() + name)) << name.toStdString();
+}
+
+TEST_F(OutputConfigTest, LinksInTheOutputFolderAreRefusedAndNothingOutsideIsTouched) {
+  const QString elsewhere = FDir.path() + "/Elsewhere/";
+  WriteOldSet(elsewhere);
+  WriteTextFile(elsewhere + "OSD.H", "someone else's header");
+  const QString folder = OutputFolder().chopped(1);
+
+  // The output folder itself is a link.
+  ASSERT_TRUE(QFile::link(elsewhere, folder));
+  EXPECT_FALSE(Run(ProjectPath));
+  ExpectFailureReported("is a link to");
+  ExpectOldSet(elsewhere);
+  EXPECT_EQ(ReadFileBytes(elsewhere + "OSD.H"), "someone else's header");
+
+  // A by-product of the output folder is a link: it and what it points at stay.
+  FUi.Errors.clear();
+  ASSERT_TRUE(QFile::remove(folder));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::link(elsewhere + "OSD.H", OutputFolder() + "OSD.H"));
+  EXPECT_FALSE(Run(ProjectPath));
+  ExpectFailureReported("OSD.H is a link");
+  EXPECT_EQ(ReadFileBytes(elsewhere + "OSD.H"), "someone else's header");
+  EXPECT_TRUE(QFileInfo(OutputFolder() + "OSD.H").isSymLink());
 }
 
 TEST_F(OutputConfigTest, CancelledDialogLeavesTheFilesInTheOutputFolderSilently) {

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +184,33 @@ TEST_F(PageFiles, BrokenFilesStopTheLoadNamingTheFile) {
       ADD_FAILURE() << "loaded: " << content;
     } catch (const TError& e) {
       EXPECT_TRUE(e.text().contains("1_Main.xml")) << e.text().toStdString();
+    }
+  }
+}
+
+// Only a page file that does not exist is an empty page: one that is there but cannot be read
+// stops the load, or Output Config would write an empty menu table over a good one.
+TEST_F(PageFiles, APageFileThatCannotBeReadStopsTheLoadWithTheReason) {
+  const QString file = MenuFile("1_Main.xml");
+  const struct {
+    std::function<bool()> Make;
+    const char* Reason;
+  } cases[] = {
+      {[&] { return QFile::link(file, file); }, "Too many levels of symbolic links"},
+      {[&] { return QDir().mkpath(file); }, "it is a folder, not a file"},
+      {[&] { return mkfifo(QFile::encodeName(file).constData(), 0644) == 0; }, "it is not a regular file"},
+      {[&] { return QFile::link("/dev/zero", file); }, "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    QDir(ProjectPath + "Menu").removeRecursively();
+    QDir().mkpath(ProjectPath + "Menu");
+    ASSERT_TRUE(c.Make()) << c.Reason;
+    CreatePages();
+    try {
+      LoadPageFiles(ProjectPath);
+      ADD_FAILURE() << "loaded as an empty page: " << c.Reason;
+    } catch (const TError& e) {
+      EXPECT_TRUE(e.text().contains(file + ": cannot be read: " + c.Reason)) << e.text().toStdString();
     }
   }
 }
