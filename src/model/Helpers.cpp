@@ -48,6 +48,18 @@ QHash<int, QString> IconFileNamesByCode() {
   return names;
 }
 
+namespace {
+constexpr QLatin1String DescriptionLineBreak("@@@");
+}  // namespace
+
+QString DescriptionForDisplay(const QString& text) {
+  return QString(text).replace(DescriptionLineBreak, QStringLiteral(" "));
+}
+
+QString DescriptionWithLineBreaks(const QString& text) {
+  return QString(text).replace(DescriptionLineBreak, QStringLiteral("\n"));
+}
+
 bool IsDigits(const QString& text) {
   for (const QChar c : text)
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;

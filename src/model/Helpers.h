@@ -18,6 +18,11 @@ QString FindIconFileName(int code);
 // first such name in sorted order (the answer FindIconFileName gives for it).
 QHash<int, QString> IconFileNamesByCode();
 
+// Icon descriptions (and the bitmap names they come from) mark a line break with "@@@".
+// Lists, tables and trees show each marker as a blank; the icon's own label breaks the line.
+QString DescriptionForDisplay(const QString& text);
+QString DescriptionWithLineBreaks(const QString& text);
+
 // True when every character is 0..9 (also for the empty text).
 bool IsDigits(const QString& text);
 bool SameSize(int width1, int width2, int height1, int height2);

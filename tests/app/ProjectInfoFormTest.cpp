@@ -70,7 +70,7 @@ TEST_F(ProjectInfo, NewProjectStartsWithPalFiveInchAndAnEmptyFolder) {
                            static_cast<QWidget*>(form->CB_VideoStandard()), static_cast<QWidget*>(form->CB_SystemType()),
                            static_cast<QWidget*>(form->CB_Language())})
     EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
-  // The lists hold exactly the described items; the folder cannot be typed.
+  // The size list offers exactly 4, 5 and 7 inch; the folder cannot be typed.
   QStringList sizes;
   for (int i = 0; i < form->CB_ScreenSize()->count(); ++i) sizes << form->CB_ScreenSize()->itemText(i);
   EXPECT_EQ(sizes, QStringList({"4 Inch", "5 Inch", "7 Inch"}));

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+#include <optional>
 
 using Messages = std::vector<std::pair<int, qintptr>>;
 
@@ -53,16 +55,23 @@ class DesignFrameTest : public TEditorTest {
     QApplication::sendEvent(target, &drop);
   }
 
-  // Types a text into a cell the way a user does: F2 on the cell, the text, Return.
-  static void TypeIntoCell(QAbstractItemView* view, const QModelIndex& cell, const QString& text) {
+  // Types a text into a cell the way a user does: F2 on the cell, the text, Return. False
+  // when the cell opened no editor; the keys then go to the view itself.
+  static bool TryTypeIntoCell(QAbstractItemView* view, const QModelIndex& cell, const QString& text) {
     view->setFocus();
     view->setCurrentIndex(cell);
     QTest::keyClick(view, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, view) << "no editor opened";
+    const bool opened = editor && editor != view;
+    if (!opened) editor = view;
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();  // the view commits the editor's text after the key
+    return opened;
+  }
+
+  static void TypeIntoCell(QAbstractItemView* view, const QModelIndex& cell, const QString& text) {
+    ASSERT_TRUE(TryTypeIntoCell(view, cell, text)) << "no editor opened";
   }
 
   void TearDown() override {
@@ -341,6 +350,46 @@ TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
   EXPECT_EQ(IHEditIconCode, 6);
 }
 
+// A right press opens the popup only when it has a command to show: an empty popup grabs
+// the mouse, takes the next click and keeps the popup from opening again.
+TEST_F(DesignFrameTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
+  AddIcon(1, 720, 480, ritBackground, "Back");
+  AddIcon(2, 40, 40, ritImage, "Plain");
+  AddIcon(3, 40, 40, ritSubMenu, "Lamp", "21");
+  AddIcon(4, 40, 40, ritImage, "Door");
+  auto ih = std::make_unique<TIHInterfaceItem>();
+  ih->IconCode = 4;
+  IHInterfaceList.push_back(std::move(ih));
+  const QPoint empty(400, 300), plain(110, 110), lamp(210, 110), door(310, 110);
+  const struct {
+    const char* what;
+    bool ihPage;
+    std::optional<QPoint> selected;  // left-clicked first
+    QPoint rightPress;
+    bool shown;
+  } cases[] = {
+      {"IH page, empty space, nothing selected", true, {}, empty, false},
+      {"IH page, empty space, plain icon selected", true, plain, empty, false},
+      {"IH page, plain icon", true, plain, plain, false},
+      {"editable page, plain icon", false, plain, plain, false},
+      {"editable page, icon linking to a menu", false, lamp, lamp, true},
+      {"IH page, empty space, IH icon selected", true, door, empty, true},
+  };
+  for (const auto& c : cases) {
+    auto page = MakePage();
+    page->IsIHInterface = c.ihPage;
+    Place(*page, 1, 0, 0, false, -1, 1);
+    for (int code : {2, 3, 4}) Place(*page, code, 100 * (code - 1), 100);
+    TDesignFrame& frame = Show(*page);
+    if (c.selected) QTest::mouseClick(&frame, Qt::LeftButton, {}, *c.selected);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, c.rightPress, frame.mapToGlobal(c.rightPress));
+    QApplication::sendEvent(&frame, &menu);
+    EXPECT_EQ(frame.PopMenu_Design()->isVisible(), c.shown) << c.what;
+    frame.PopMenu_Design()->close();
+    FFrame.reset();
+  }
+}
+
 // --- Tool window -----------------------------------------------------------------------------
 
 TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
@@ -427,10 +476,37 @@ TEST_F(DesignFrameTest, TabNumbersTypedIntoTheGridAreHeldToZeroToFifteen) {
   EXPECT_EQ(TakeMessages(), Messages(3, ChangeData()));
 
   const QModelIndex noTab = grid->Model()->index(1, TObjectGridModel::ColumnTab);
-  TypeIntoCell(grid, noTab, "3");  // a row without a tab number does not get one
+  EXPECT_FALSE(TryTypeIntoCell(grid, noTab, "3"));  // a row without a tab number does not get one
   EXPECT_EQ(none->TabIndex, -1);
   EXPECT_EQ(grid->Model()->data(noTab).toInt(), -1);
   EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(DesignFrameTest, TabCellsOfIconsWithoutATabNumberAreReadOnly) {
+  AddIcon(1, 720, 480, ritBackground, "Back");
+  AddIcon(2, 20, 20);
+  auto page = MakePage();
+  TPageItem* background = Place(*page, 1, 0, 0, false, -1, 1);
+  TPageItem* numbered = Place(*page, 2, 0, 0, true, 3);
+  TPageItem* unnumbered = Place(*page, 2, 40, 0, true, -1);
+  TDesignFrame& frame = Show(*page, true);
+  TObjectGridView* grid = frame.Grid_Object();
+  TObjectGridModel* model = grid->Model();
+  const struct {
+    TPageItem* icon;
+    bool editable;
+    int tabAfterTyping;
+  } rows[] = {{background, false, -1}, {numbered, true, 7}, {unnumbered, false, -1}};
+  for (const auto& r : rows) {
+    const QModelIndex tab = model->index(page->Grid.RowOf(r.icon), TObjectGridModel::ColumnTab);
+    const std::string row = std::to_string(tab.row());
+    EXPECT_EQ(model->flags(tab).testFlag(Qt::ItemIsEditable), r.editable) << row;
+    EXPECT_EQ(TryTypeIntoCell(grid, tab, "7"), r.editable) << row;
+    EXPECT_EQ(r.icon->TabIndex, r.tabAfterTyping) << row;
+    EXPECT_EQ(model->data(tab).toInt(), r.tabAfterTyping) << row;
+  }
+  // Only the numbered icon's edit counts as a change.
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 
 TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
@@ -606,6 +682,40 @@ TEST_F(LayerTreeTest, AReadOnlyPageRefusesLayerMoves) {
   TOSDLayerTree* tree = frame.OSDLayerTree();
   EXPECT_FALSE(tree->DropNodeOn(tree->FindItemNode(icon), tree->topLevelItem(3)));
   EXPECT_EQ(icon->LayerID, 2);
+}
+
+// --- Descriptions in the tool window ---------------------------------------------------------
+
+// "@@@" in a description marks a line break; the grid, the inspector and the layer tree show
+// it as a blank, in the description and in the file name made from it.
+TEST_F(LayerTreeTest, TheToolWindowShowsLineBreakMarkersAsBlanks) {
+  AddIcon(7, 40, 40, ritImage, "Alarm@@@Bell");
+  auto page = LoadedPage(true);
+  TPageItem* icon = Place(*page, 7, 100, 100, true, 1, 2);
+  TDesignFrame& frame = Show(*page, true);
+  QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
+  ASSERT_EQ(page->SelectItemList, std::vector<TPageItem*>{icon});
+
+  TObjectGridModel* grid = frame.Grid_Object()->Model();
+  EXPECT_EQ(grid->data(grid->index(0, TObjectGridModel::ColumnDescription)).toString(), "Alarm Bell");
+  TObjectPropertyList* inspector = frame.ObjectPropertyList();
+  EXPECT_EQ(inspector->Value(1), "Alarm Bell");
+  EXPECT_EQ(inspector->Value(2), "007-Alarm Bell.bmp");
+  QTreeWidgetItem* node = frame.OSDLayerTree()->FindItemNode(icon);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(0), "007-Alarm Bell.bmp");
+
+  // No cell, row or node anywhere shows the marker.
+  for (int column = 0; column < TObjectGridModel::ColumnCount; ++column)
+    EXPECT_FALSE(grid->data(grid->index(0, column)).toString().contains("@@@")) << column;
+  for (int row = 0; row < inspector->rowCount(); ++row)
+    EXPECT_FALSE(inspector->Value(row).contains("@@@")) << row;
+  for (QTreeWidgetItemIterator it(frame.OSDLayerTree()); *it; ++it)
+    EXPECT_FALSE((*it)->text(0).contains("@@@")) << (*it)->text(0).toStdString();
+
+  // The icon itself still knows its own description and file.
+  EXPECT_EQ(icon->RIcon->Description, "Alarm@@@Bell");
+  EXPECT_EQ(page->Grid.Record(0).Description, "Alarm@@@Bell");
 }
 
 // --- Painting --------------------------------------------------------------------------------

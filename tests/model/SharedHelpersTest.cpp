@@ -65,6 +65,24 @@ TEST(SmallHelpers, DigitsPaddingSizesAndFolderNames) {
   EXPECT_EQ(LastFolderName("/work/Lobby/"), "Lobby");
 }
 
+TEST(SmallHelpers, DescriptionLineBreakMarkersBecomeBlanksOrLineBreaks) {
+  const struct {
+    const char* text;
+    const char* shown;    // lists, tables and trees
+    const char* label;    // the icon's own label
+  } cases[] = {{"Alarm@@@Bell", "Alarm Bell", "Alarm\nBell"},
+               {"007-Alarm@@@Bell.bmp", "007-Alarm Bell.bmp", "007-Alarm\nBell.bmp"},
+               {"A@@@B@@@C", "A B C", "A\nB\nC"},
+               {"@@@@", " @", "\n@"},  // markers are read left to right
+               {"A@@B", "A@@B", "A@@B"},
+               {"Door", "Door", "Door"},
+               {"", "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DescriptionForDisplay(c.text), QString(c.shown)) << c.text;
+    EXPECT_EQ(DescriptionWithLineBreaks(c.text), QString(c.label)) << c.text;
+  }
+}
+
 TEST(SmallHelpers, PlainFileNamePartsRefusePathsAndControls) {
   for (const char* good : {"Main", "12 Settings", "Lighting-2"}) EXPECT_TRUE(IsPlainFileNamePart(good)) << good;
   for (const char* bad : {"", "..", "../x", "a/b", "a\\b", "x..y", "tab\there"})

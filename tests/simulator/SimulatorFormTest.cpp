@@ -37,7 +37,7 @@ class SimulatorForm : public ::testing::Test {
   TScriptedUserInterface ui;
 };
 
-TEST_F(SimulatorForm, StartsWithTheDescribedStandbyParts) {
+TEST_F(SimulatorForm, StartsWithZeroedClockDateAndWeekdayAndItsClockTimerStopped) {
   TSimulatorForm form;
   EXPECT_EQ(form.windowTitle(), "Simulator");
   EXPECT_TRUE(form.Panel_Standby()->isHidden());

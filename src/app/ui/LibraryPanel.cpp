@@ -1,6 +1,7 @@
 #include "app/ui/LibraryPanel.h"
 
 #include "app/ui/DragForm.h"
+#include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 
@@ -20,7 +21,7 @@ constexpr int ItemRole = Qt::UserRole;  // position of the entry in the panel's 
 constexpr int LinkHeight = 88;
 
 // A link as a navigation bar draws it: the large image centred, the caption below it on up
-// to two centred lines ("@@@", the descriptions' line-break marker, shows as a blank).
+// to two centred lines (the descriptions' line-break marker shows as a blank).
 class TLibraryLinkDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -45,7 +46,7 @@ class TLibraryLinkDelegate : public QStyledItemDelegate {
     const int size = TLibraryPanel::ThumbnailSize;
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     icon.paint(painter, QRect(cell.center().x() - size / 2, cell.top() + 3, size, size));
-    const QString caption = index.data(Qt::DisplayRole).toString().replace(QStringLiteral("@@@"), QStringLiteral(" "));
+    const QString caption = DescriptionForDisplay(index.data(Qt::DisplayRole).toString());
     const QRect textRect(cell.left() + 2, cell.top() + size + 5, cell.width() - 4, cell.bottom() - cell.top() - size - 5);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);

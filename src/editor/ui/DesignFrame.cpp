@@ -222,10 +222,19 @@ void TDesignFrame::Menu_IHInterfaceClick() {
   });
 }
 
+bool TDesignFrame::PopupHasVisibleEntry() const {
+  const QList<QAction*> actions = FPopMenu->actions();
+  return std::any_of(actions.begin(), actions.end(),
+                     [](const QAction* action) { return action->isVisible() && !action->isSeparator(); });
+}
+
 void TDesignFrame::contextMenuEvent(QContextMenuEvent* event) {
   const TMyImage* image = ImageAt(event->pos());
   if (!image || !FPage->HasPopup(image->Item())) return;
   ApplyPopupEntries();
+  // A popup without entries would still grab the mouse, swallow the next click and keep
+  // the menu from opening again; with nothing to offer it stays closed.
+  if (!PopupHasVisibleEntry()) return;
   FPopMenu->popup(event->globalPos());
 }
 

@@ -106,6 +106,8 @@ class TDesignFrame : public QWidget {
   void CreateToolWindow();
   void CreatePopupMenu();
   void ApplyPopupEntries();
+  // True when at least one command of the popup menu is shown (separators do not count).
+  bool PopupHasVisibleEntry() const;
   void LayoutToolWindow();
   void AddImage(TPageItem* item);
   void RemoveImage(TPageItem* item);

@@ -1,6 +1,7 @@
 #include "editor/ui/MyImage.h"
 
 #include "editor/ui/DesignFrame.h"
+#include "model/Helpers.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
 
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QRegularExpression>
 
 namespace {
 
@@ -17,13 +17,6 @@ const QColor LabelColor(0, 255, 255);      // aqua
 const QColor SelectedMovable(0, 255, 0);   // lime
 const QColor SelectedFixed(255, 0, 0);     // red
 const QColor Unselected(128, 128, 128);    // grey, dotted
-
-QString WithLineBreaks(const QString& text) {
-  static const QRegularExpression marker(QStringLiteral("@@@"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  QString result = text;
-  return result.replace(marker, QStringLiteral("\n"));
-}
 
 QSize Measure(const QFont& font, const QPaintDevice* device, const QString& text, QSize box,
               bool wordWrap) {
@@ -114,7 +107,7 @@ const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
   FLabel.CodeRect = CenteredRect(upper, measured);
 
   // The description starts at the size the code text ended with.
-  FLabel.DescriptionText = WithLineBreaks(key.Description);
+  FLabel.DescriptionText = DescriptionWithLineBreaks(key.Description);
   if (FLabel.CodeFontSize > 0) {
     FLabel.DescriptionFontSize =
         FitFont(font, device, FLabel.DescriptionText, lower.size(), 1, true, measured);

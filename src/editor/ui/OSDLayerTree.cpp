@@ -1,6 +1,7 @@
 #include "editor/ui/OSDLayerTree.h"
 
 #include "editor/DesignPage.h"
+#include "model/Helpers.h"
 #include "model/Messages.h"
 
 #include <QDrag>
@@ -79,7 +80,8 @@ void TOSDLayerTree::AddOSDLayerTreeNode(TPageItem* icon, bool select) {
   if (!TDesignPage::HasLayerNode(icon)) return;
   QTreeWidgetItem* parent = FindLayerNode(icon->LayerID);
   if (!parent) return;
-  auto* node = new QTreeWidgetItem(parent, QStringList(icon->RIcon->ImageFileName));
+  // The file name carries the icon's description, line-break marker and all.
+  auto* node = new QTreeWidgetItem(parent, QStringList(DescriptionForDisplay(icon->RIcon->ImageFileName)));
   node->setData(0, IconRole, QVariant::fromValue<void*>(icon));
   node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
   if (select) {

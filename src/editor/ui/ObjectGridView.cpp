@@ -1,6 +1,7 @@
 #include "editor/ui/ObjectGridView.h"
 
 #include "editor/DesignPage.h"
+#include "model/Helpers.h"
 #include "model/Messages.h"
 
 #include <QDrag>
@@ -54,7 +55,7 @@ QVariant TObjectGridModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case ColumnCode: return record.Code;
-      case ColumnDescription: return record.Description;
+      case ColumnDescription: return DescriptionForDisplay(record.Description);
       case ColumnLeft: return record.Left;
       case ColumnTop: return record.Top;
       case ColumnTab: return record.Tab;
@@ -80,7 +81,10 @@ Qt::ItemFlags TObjectGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid() || !FPage) return Qt::ItemIsDropEnabled;
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (FPage->Editable) flags |= Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-  if (index.column() == ColumnTab) flags |= Qt::ItemIsEditable;
+  // An icon without a tab number (-1: background icons, icons outside the focus order)
+  // never gets one here, so its Tab cell does not open for typing.
+  if (index.column() == ColumnTab && index.row() < rowCount() && FPage->Grid.Record(index.row()).Tab >= 0)
+    flags |= Qt::ItemIsEditable;
   return flags;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The "Object Grid" tab of a design page: one row per placed icon with Code, Description,
-// Left, Top (device units) and Tab. Only Tab is edited; a left click on a row selects that
-// row's icon; rows are dragged onto other rows to change the page order.
+// Left, Top (device units) and Tab. Only Tab is edited, and only where the icon has a tab
+// number (not -1); a left click on a row selects that row's icon; rows are dragged onto
+// other rows to change the page order.
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QTableView>

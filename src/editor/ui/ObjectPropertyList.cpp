@@ -1,6 +1,7 @@
 #include "editor/ui/ObjectPropertyList.h"
 
 #include "editor/DesignPage.h"
+#include "model/Helpers.h"
 #include "model/Messages.h"
 
 #include <QHeaderView>
@@ -43,7 +44,8 @@ QString TObjectPropertyList::Value(int row) const {
 void TObjectPropertyList::Refill() {
   FFilling = true;
   const QStringList& values = FPage->ObjectPropertyValues();
-  for (int row = 0; row < values.size(); ++row) item(row, 1)->setText(values[row]);
+  // The description and the file name made from it show the line-break marker as a blank.
+  for (int row = 0; row < values.size(); ++row) item(row, 1)->setText(DescriptionForDisplay(values[row]));
   FFilling = false;
 }
 
