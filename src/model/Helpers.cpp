@@ -1,6 +1,7 @@
 #include "model/Helpers.h"
 
 #include "model/FileIO.h"
+#include "model/IconFileName.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 
@@ -19,13 +20,11 @@ QString GetBaseFolder() {
 
 namespace {
 
-// The code of an icon bitmap name, three digits, "-", a description, ".bmp" (extension in
-// any case); -1 for any other name, so a stray file never breaks a lookup.
+// The code of a normal icon bitmap's name; -1 for any other name (a pressed image or a stray
+// file), so a stray file never breaks a lookup.
 int IconFileCode(const QString& name) {
-  if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) return -1;
-  if (name.size() < 4 || name[3] != QLatin1Char('-')) return -1;
-  const QString digits = name.left(3);
-  return IsDigits(digits) ? digits.toInt() : -1;
+  const std::optional<TIconFileName> parsed = TIconFileName::Parse(name);
+  return parsed && !parsed->Pressed ? parsed->Code : -1;
 }
 
 // A folder that cannot be listed is an error: read as empty it would drop every bitmap.

@@ -2,6 +2,7 @@
 
 #include "model/FileIO.h"
 #include "model/Helpers.h"
+#include "model/IconFileName.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/Xml.h"
@@ -41,7 +42,7 @@ void TRIconItem::LoadImage() {
     Height = FImage.height();
   }
   if (IconType == ritSubMenu) {
-    DownImageFileName = ImageFileName.left(3) + QLatin1Char('s') + ImageFileName.mid(3);
+    DownImageFileName = TIconFileName::PressedNameOf(ImageFileName);
     if (!ImageFileName.isEmpty() && PathIsPresent(folder + DownImageFileName))
       FDownImage = LoadIconBitmap(folder + DownImageFileName);
   }
@@ -60,8 +61,7 @@ void TRIconManager::LoadFromFile(const QString& fileName) {
     auto item = std::make_unique<TRIconItem>();
     item->Code = XmlInt(child, "IconCode", fileName);
     item->ImageFileName = bitmaps.value(item->Code);
-    if (!item->ImageFileName.isEmpty())
-      item->Description = item->ImageFileName.mid(4, item->ImageFileName.size() - 8);
+    if (const auto name = TIconFileName::Parse(item->ImageFileName)) item->Description = name->Description;
     item->GroupID = XmlInt(child, "GroupID", fileName);
     item->LayerID = XmlInt(child, "LayerID", fileName);
     item->CallID = XmlText(child, "CallID", fileName);

@@ -3,6 +3,7 @@
 #include "model/BmpReader.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
+#include "model/IconFileName.h"
 #include "model/Messages.h"
 
 #include <QFile>
@@ -52,17 +53,16 @@ std::map<int, TIconFiles> CollectIconFiles(const QString& iconFolder) {
     throw TError(QStringLiteral("The icon folder %1 does not exist.").arg(Native(iconFolder)));
   std::map<int, TIconFiles> icons;
   for (const QString& name : ListFolderFiles(iconFolder)) {
-    if (!name.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) || !IsDigits(name.left(3))) continue;
-    const bool normal = name.size() >= 8 && name[3] == QLatin1Char('-');
-    const bool pressed = name.size() >= 9 && name[3] == QLatin1Char('s') && name[4] == QLatin1Char('-');
-    if (!normal && !pressed) continue;
-    TIconFiles& files = icons[name.left(3).toInt()];
+    const std::optional<TIconFileName> parsed = TIconFileName::Parse(name);
+    if (!parsed) continue;
+    const bool normal = !parsed->Pressed;
+    TIconFiles& files = icons[parsed->Code];
     QString& slot = normal ? files.Normal : files.Pressed;
     if (!slot.isEmpty())
       throw TError(QStringLiteral("%1 and %2 are both the %3 image of icon %4; an icon code may be "
                                   "used by one file only.")
                        .arg(Native(iconFolder + slot), Native(iconFolder + name),
-                            normal ? QStringLiteral("normal") : QStringLiteral("pressed"), name.left(3)));
+                            normal ? QStringLiteral("normal") : QStringLiteral("pressed"), ZeroPad(parsed->Code, 3)));
     slot = name;
   }
   for (const auto& [code, files] : icons)

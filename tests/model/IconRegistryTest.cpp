@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "model/Helpers.h"
+#include "model/IconFileName.h"
 #include "model/IconRegistry.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -137,6 +138,35 @@ TEST_F(IconRegistry, StrayFilesInTheIconFolderDoNotBreakTheLoad) {
   IconManager.LoadFromFile(config);
   EXPECT_EQ(IconManager.GetItemByCode(1)->ImageFileName, "001-Home.bmp");
   EXPECT_EQ(IconManager.GetItemByCode(1)->IconType, rtiButton);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IconFileName, OneRuleForNormalAndPressedNamesAndStrayFiles) {
+  const struct {
+    const char* Name;
+    int Code;  // -1: not an icon bitmap
+    bool Pressed;
+    const char* Description;
+  } cases[] = {
+      {"013-Light.bmp", 13, false, "Light"},   {"013s-Light.bmp", 13, true, "Light"},
+      {"000-Back.BMP", 0, false, "Back"},       {"999-A@@@B.Bmp", 999, false, "A@@@B"},
+      {"013x-Other.bmp", -1, false, ""},        {"13-Short.bmp", -1, false, ""},
+      {"013-Light.png", -1, false, ""},         {"013Light.bmp", -1, false, ""},
+      {"013s.bmp", -1, false, ""},              {"abc-Text.bmp", -1, false, ""},
+      {"013-.bmp", 13, false, ""},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = TIconFileName::Parse(c.Name);
+    EXPECT_EQ(parsed.has_value(), c.Code >= 0) << c.Name;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->Code, c.Code) << c.Name;
+    EXPECT_EQ(parsed->Pressed, c.Pressed) << c.Name;
+    EXPECT_EQ(parsed->Description, c.Description) << c.Name;
+  }
+  EXPECT_EQ(TIconFileName::PressedNameOf("013-Light.bmp"), "013s-Light.bmp");
 }
 
 }  // namespace
