@@ -27,6 +27,7 @@ class TSettingsSnapshot {
         FLanguage(CurrentLanguage) {}
 
   const QString& Folder() const { return FProjectPath; }
+  std::uint8_t DeviceType() const { return FDeviceType; }
 
   void Restore() const {
     ProjectPath = FProjectPath;
@@ -142,6 +143,13 @@ void TProjectLifecycle::EditProjectInfo() {
   const TSettingsSnapshot before;
   const TProjectInfoResult result = FView.ShowProjectInfo(TProjectInfoMode::Edit);
   if (!result.Accepted || !result.Changed) return;
+  // The 4-inch screen makes a monitor project an outdoor station's, which changes far more
+  // than the screen: the user confirms it before anything is written or reloaded.
+  if (before.DeviceType() == DeviceMonitor && CurrentDeviceType == DeviceOutdoorStation &&
+      !AskConfirm(MessageTexts::AskBecomeOutdoorStation)) {
+    before.Restore();
+    return;
+  }
   TBusyCursor busy;
   try {
     WriteProjectConfig(ProjectPath);

@@ -21,7 +21,9 @@ class TProjectLifecycle {
   // Checks and loads a project folder; the open project is closed (with the save offer)
   // first. A load that fails leaves no project open and everything empty.
   void OpenProjectFolder(const QString& folder);
-  // "Edit Project Info": stores changed settings and loads the project again.
+  // "Edit Project Info": stores changed settings and loads the project again. A monitor
+  // project that the new screen size makes an outdoor station's is changed only after the
+  // user confirmed it (MessageTexts::AskBecomeOutdoorStation); on No the settings stay.
   void EditProjectInfo();
   // "Save Project": placement validation, then every page file, as one set.
   void SaveProject();

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <map>
 #include <optional>
@@ -48,14 +49,27 @@ struct TUsageError {
   QString Text;
 };
 
+// The errors the running command has printed on stderr.
+int PrintedErrors = 0;
+
+void PrintError(const QString& text) {
+  Err() << "pagewright-cli: " << text << Qt::endl;
+  ++PrintedErrors;
+}
+
+// Exit code 1. The reason goes to stderr unless the command has printed an error already
+// (the message that stopped it), so no failure ends without a word.
+int Failed(const QString& reason) {
+  if (PrintedErrors == 0) PrintError(reason);
+  return 1;
+}
+
 // Tells on stderr; every question is answered No, since nobody is there to answer.
 class TCliUserInterface : public IUserInterface {
  public:
   TCliUserInterface() { SetUserInterface(this); }
   ~TCliUserInterface() override { SetUserInterface(nullptr); }
-  void ShowErrorBox(const QString& text) override {
-    Err() << "pagewright-cli: " << text << Qt::endl;
-  }
+  void ShowErrorBox(const QString& text) override { PrintError(text); }
   bool AskConfirm(const QString&) override { return false; }
   void ShowInfo(const QString& text) override { Err() << text << Qt::endl; }
   QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -99,16 +113,31 @@ QString ProjectFolderArgument(const TParsedArguments& parsed) {
   return WithTrailingSeparator(QFileInfo(parsed.Positional.first()).absoluteFilePath());
 }
 
+// Printable ASCII as it is, every other byte as \xHH.
+QString EscapedBytes(QByteArrayView bytes) {
+  QString text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F)
+      text += QLatin1Char(c);
+    else
+      text += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+  }
+  return text;
+}
+
 // The project lifecycle without windows, for one command.
 class TSession {
  public:
   TSession() : Lifecycle(View), Receiver(Lifecycle) { Lifecycle.FirstActivation(); }
   ~TSession() { RunGuarded([] { CloseProjectData(); }); }
 
-  // Opens a project folder; false when it could not be opened (reported already).
+  // Opens a project folder; false when it could not be opened (reported on stderr).
   bool Open(const QString& folder) {
     RunGuarded([&] { Lifecycle.OpenProjectFolder(folder); });
-    return ProjectIsOpen();
+    if (ProjectIsOpen()) return true;
+    Failed(QStringLiteral("the project in %1 could not be opened").arg(QDir::toNativeSeparators(folder)));
+    return false;
   }
 
   THeadlessProjectView View;
@@ -132,11 +161,10 @@ int NewCommand(const QStringList& arguments) {
   const QString folder = ProjectFolderArgument(parsed);
 
   TSession session;
-  if (language > static_cast<int>(LanguageList.size())) {
-    Err() << "pagewright-cli: language " << language << " is not in LanguageConfig.xml (it lists "
-          << LanguageList.size() << ")" << Qt::endl;
-    return 1;
-  }
+  if (language > static_cast<int>(LanguageList.size()))
+    return Failed(QStringLiteral("language %1 is not in LanguageConfig.xml (it lists %2)")
+                      .arg(language)
+                      .arg(LanguageList.size()));
   session.View.ProjectInfoAnswers.push_back([&](TProjectInfoValues& values) {
     values.Folder = folder;
     values.VideoStandard = video;
@@ -148,7 +176,7 @@ int NewCommand(const QStringList& arguments) {
   // A brand-new project starts from the settings the dialog proposes.
   CurrentScreenSize = 0;
   if (!RunGuarded([&] { session.Lifecycle.NewProject(); }) || !ProjectIsOpen()) {
-    Err() << "pagewright-cli: no project was created in " << QDir::toNativeSeparators(folder) << Qt::endl;
+    PrintError(QStringLiteral("no project was created in %1").arg(QDir::toNativeSeparators(folder)));
     return 1;
   }
   Out() << QDir::toNativeSeparators(folder) << Qt::endl;
@@ -159,7 +187,8 @@ int CheckCommand(const QStringList& arguments) {
   const QString folder = ProjectFolderArgument(Parse(arguments, {}));
   TSession session;
   if (!session.Open(folder)) return 1;
-  if (!RunGuarded([] { CheckIconPlacement(); })) return 1;
+  if (!RunGuarded([] { CheckIconPlacement(); }))
+    return Failed(QStringLiteral("the icon placement check failed"));
   Out() << "Icon placement OK: " << MenuList.size() << " menus" << Qt::endl;
   return 0;
 }
@@ -177,7 +206,7 @@ int OutputCommand(const QStringList& arguments) {
       return {true, QFileInfo(copyTo->second).absoluteFilePath()};
     });
   });
-  if (!done) return 1;
+  if (!done) return Failed(QStringLiteral("Output Config failed"));
   Out() << QDir::toNativeSeparators(result.OutputFolder) << Qt::endl;
   if (!result.CopiedTo.isEmpty()) Out() << "copied to " << QDir::toNativeSeparators(result.CopiedTo) << Qt::endl;
   return 0;
@@ -224,6 +253,7 @@ int RunCommandLine(const QStringList& arguments) {
     return 0;
   }
   TCliUserInterface ui;
+  PrintedErrors = 0;
   const QStringList rest = arguments.mid(1);
   try {
     if (command == QLatin1String("new")) return NewCommand(rest);
@@ -234,5 +264,28 @@ int RunCommandLine(const QStringList& arguments) {
   } catch (const TUsageError& error) {
     Err() << "pagewright-cli: " << error.Text << "\n\n" << Usage << Qt::flush;
     return 2;
+  } catch (const TAbort&) {  // reported when it was raised
+    return Failed(QStringLiteral("the command was abandoned"));
+  } catch (const std::exception& error) {
+    // A failure outside the guarded steps, such as a LanguageConfig.xml that cannot be read.
+    PrintError(QString::fromUtf8(error.what()));
+    return 1;
   }
+}
+
+int RunCommandLineFromBytes(const QList<QByteArray>& arguments) {
+  QStringList texts;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    // Stateless: a sequence cut short at the end is an error, not kept for more input.
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(arguments[i]);
+    if (decode.hasError()) {
+      // Decoded with replacement characters it would name another file or folder.
+      Err() << "pagewright-cli: argument " << i + 1 << " (\"" << EscapedBytes(arguments[i])
+            << "\") is not valid UTF-8 text; give file and folder names in UTF-8" << Qt::endl;
+      return 2;
+    }
+    texts << text;
+  }
+  return RunCommandLine(texts);
 }

@@ -1,7 +1,13 @@
 #pragma once
 // pagewright-cli: the program's own project and output code, driven from a shell or CI.
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 // Runs one command line (without the program name); returns the process exit code:
 // 0 success, 1 failure (the reason printed on stderr), 2 usage error.
 int RunCommandLine(const QStringList& arguments);
+// The same from the bytes the program was given (without the program name). An argument
+// that is not valid UTF-8 would name another file or folder once decoded: it is refused
+// with exit code 2 and a message naming its position (1 for the command).
+int RunCommandLineFromBytes(const QList<QByteArray>& arguments);

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+  // The argument bytes as the shell passed them; RunCommandLineFromBytes refuses what is
+  // not UTF-8 instead of decoding it into another name.
+  QList<QByteArray> arguments;
+  for (int i = 1; i < argc; ++i) arguments << QByteArray(argv[i]);
   QCoreApplication app(argc, argv);
   InitAppPaths(QCoreApplication::applicationDirPath());
-  QStringList arguments = QCoreApplication::arguments();
-  arguments.removeFirst();
-  return RunCommandLine(arguments);
+  return RunCommandLineFromBytes(arguments);
 }

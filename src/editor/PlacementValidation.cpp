@@ -14,7 +14,7 @@ bool TakesPartInOverlapTest(const TPageItem& item) {
 }
 
 // The distance of the centres against half the sizes, on one axis, doubled so that it
-// stays in integers.
+// stays in integers. 64-bit, so starts and sizes anywhere in the int range add up exactly.
 bool AxisOverlaps(qint64 startA, qint64 sizeA, qint64 startB, qint64 sizeB) {
   return std::llabs((2 * startA + sizeA) - (2 * startB + sizeB)) < sizeA + sizeB;
 }
@@ -26,6 +26,12 @@ bool RectsOverlap(const QRect& a, const QRect& b) {
          AxisOverlaps(a.y(), a.height(), b.y(), b.height());
 }
 
+bool ItemsOverlap(const TPageItem& a, const TPageItem& b) {
+  // From the item's own values: a QRect keeps the right edge, Left + Width - 1, as an int,
+  // which overflows for an item near the end of the int range.
+  return AxisOverlaps(a.Left, a.Width, b.Left, b.Width) && AxisOverlaps(a.Top, a.Height, b.Top, b.Height);
+}
+
 bool CheckIconPlacement() {
   for (const auto& menu : MenuList) {
     const TDesignPage* page = FindDesignPage(menu->MenuID);
@@ -33,7 +39,7 @@ bool CheckIconPlacement() {
     for (const auto& r : page->ItemList) {
       if (!TakesPartInOverlapTest(*r)) continue;
       for (const auto& s : page->ItemList) {
-        if (s == r || !TakesPartInOverlapTest(*s) || !RectsOverlap(r->Bounds(), s->Bounds()))
+        if (s == r || !TakesPartInOverlapTest(*s) || !ItemsOverlap(*r, *s))
           continue;
         PostToMainWindow(WM_CHANGEMENU, menu->MenuID);
         ShowError(QStringLiteral("Icon placement error: Icon Code %1 or %2 in the %3_%4")

@@ -97,19 +97,27 @@ QString LastFolderName(const QString& folder) {
   return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-bool IsPlainFileNamePart(const QString& text) {
-  if (text.isEmpty() || text == QLatin1String(".") || text.contains(QLatin1String(".."))) return false;
+QString FileNamePartProblem(const QString& text, TEmptyPart empty) {
   for (const QChar c : text)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
-      return false;
-  return true;
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\')) return QStringLiteral("contains a path separator");
+  if (text.contains(QLatin1String(".."))) return QStringLiteral("contains \"..\"");
+  for (const QChar c : text)
+    if (c.category() == QChar::Other_Control) return QStringLiteral("contains a control character");
+  if (text == QLatin1String(".")) return QStringLiteral("is \".\"");
+  if (text.isEmpty() && empty == TEmptyPart::Refused) return QStringLiteral("is empty");
+  return {};
 }
 
-void RequirePlainFileNamePart(const QString& text, const QString& fileName, const QString& what) {
-  if (!IsPlainFileNamePart(text))
-    throw TError(QStringLiteral("%1: the %2 \"%3\" cannot be used as part of a file name "
-                                "(no path separators, \"..\" or control characters).")
-                     .arg(Native(fileName), what, text));
+bool IsPlainFileNamePart(const QString& text, TEmptyPart empty) {
+  return FileNamePartProblem(text, empty).isEmpty();
+}
+
+void RequirePlainFileNamePart(const QString& text, const QString& fileName, const QString& what,
+                              TEmptyPart empty) {
+  const QString problem = FileNamePartProblem(text, empty);
+  if (!problem.isEmpty())
+    throw TError(QStringLiteral("%1: the %2 \"%3\" cannot be used as part of a file name: it %4.")
+                     .arg(Native(fileName), what, text, problem));
 }
 
 TConversion ConvertEncoding(const char* to, const char* from, const QByteArray& input, QByteArray& output) {

@@ -40,11 +40,19 @@ QString WithTrailingSeparator(const QString& folder);
 // The last folder name of a folder path: "/work/Lobby/" gives "Lobby".
 QString LastFolderName(const QString& folder);
 
-// True when text can serve as one part of a file name: not empty, no path separator,
-// no "..", no control character.
-bool IsPlainFileNamePart(const QString& text);
-// Throws TError naming the file, the attribute and the value when it is not a plain part.
-void RequirePlainFileNamePart(const QString& text, const QString& fileName, const QString& what);
+// Whether an empty text can serve as a file-name part: a menu's page file "5_.xml" has an
+// empty MenuName, while a setting that becomes a folder name needs one.
+enum class TEmptyPart { Refused, Allowed };
+// Why text cannot serve as one part of a file name, or empty when it can: "contains a path
+// separator", "contains \"..\"", "contains a control character", "is \".\"" or "is empty".
+QString FileNamePartProblem(const QString& text, TEmptyPart empty = TEmptyPart::Refused);
+// True when text can serve as one part of a file name: no path separator, no "..", no
+// control character, not "." and (unless allowed) not empty.
+bool IsPlainFileNamePart(const QString& text, TEmptyPart empty = TEmptyPart::Refused);
+// Throws TError naming the file, the attribute, the value and what is wrong with it when it
+// is not a plain part.
+void RequirePlainFileNamePart(const QString& text, const QString& fileName, const QString& what,
+                              TEmptyPart empty = TEmptyPart::Refused);
 
 // The device's byte encoding (code page 936, GBK). ASCII is unchanged.
 // ToAnsi throws TError when the text cannot be encoded.

@@ -22,6 +22,10 @@ inline const QString AskSave = "The Project data has changed,Do you want save?";
 inline const QString BaseLoadFailed = "Failed to load the base file!";
 inline const QString ProjectExists = "The Directory already exists a project!";
 inline const QString SelectSavePath = "Please Select Save Path!";
+inline const QString AskBecomeOutdoorStation =
+    "With a 4 Inch screen this project becomes an outdoor-station project: it is reloaded with the "
+    "outdoor station's library, its pages can no longer be edited, and icons that library lacks are "
+    "dropped. Change it?";
 }  // namespace MessageTexts
 
 // Thrown to abandon the running user operation after it has been reported.

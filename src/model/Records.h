@@ -26,6 +26,12 @@ class TUserMenuItem {
   QStringList AvailableIconList;
 };
 
+// The range of the positions and sizes a project file may hold (an icon's Left and Top, a
+// layer's Left, Top, Width and Height), far beyond any screen; sums of values in this range
+// stay far from the limits of int.
+inline constexpr int SmallestPageCoordinate = -32768;
+inline constexpr int LargestPageCoordinate = 32767;
+
 // One OSD layer: as configured, or a design page's own copy.
 class TOSDItem {
  public:

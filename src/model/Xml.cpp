@@ -128,3 +128,21 @@ QByteArray XmlToBytes(const pugi::xml_document& doc) {
 void SaveXmlFile(const pugi::xml_document& doc, const QString& fileName) {
   WriteFileAtomically(fileName, XmlToBytes(doc));
 }
+
+int XmlIntInRange(pugi::xml_node node, const char* attribute, const QString& fileName, int minimum,
+                  int maximum) {
+  const QString text = XmlText(node, attribute, fileName);
+  bool ok = false;
+  // Read wider than int: a value beyond int is out of the range, not "not an integer".
+  const qlonglong value = text.toLongLong(&ok, 10);
+  if (!ok)
+    throw TError(QStringLiteral("%1, %2: the attribute %3 has the value \"%4\", which is not an integer")
+                     .arg(Native(fileName), XmlRecordName(node), QString::fromUtf8(attribute), text));
+  if (value < minimum || value > maximum)
+    throw TError(QStringLiteral("%1, %2: the attribute %3 has the value \"%4\", which is not between %5 "
+                                "and %6")
+                     .arg(Native(fileName), XmlRecordName(node), QString::fromUtf8(attribute), text)
+                     .arg(minimum)
+                     .arg(maximum));
+  return static_cast<int>(value);
+}

@@ -41,3 +41,8 @@ void XmlSetInt(pugi::xml_node node, const char* attribute, int value);
 void SaveXmlFile(const pugi::xml_document& doc, const QString& fileName);
 // The bytes SaveXmlFile writes.
 QByteArray XmlToBytes(const pugi::xml_document& doc);
+
+// XmlInt that also refuses a value outside minimum..maximum, with a TError naming the file,
+// the record, the attribute, the value and the range.
+int XmlIntInRange(pugi::xml_node node, const char* attribute, const QString& fileName, int minimum,
+                  int maximum);

@@ -39,16 +39,28 @@ QStringList SplitAvailableIcons(const QString& value) {
 
 void ReadMenuConfig() {
   const QString fileName = ProjectPath + QStringLiteral("MenuConfig.xml");
+  const size_t before = MenuList.size();
   ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto menu = std::make_unique<TMyMenuItem>();
     menu->MenuID = XmlInt(node, "MenuID", fileName);
     menu->MenuName = XmlText(node, "MenuName", fileName);
-    RequirePlainFileNamePart(menu->MenuName, fileName, QStringLiteral("MenuName"));
+    // An empty name is fine: the page file is then "5_.xml".
+    RequirePlainFileNamePart(menu->MenuName, fileName, QStringLiteral("MenuName"), TEmptyPart::Allowed);
+    // The MenuID names the menu's page and page file: a second menu with the same ID would
+    // load that file into the first menu's page.
+    for (size_t i = before; i < MenuList.size(); ++i)
+      if (MenuList[i]->MenuID == menu->MenuID)
+        throw TError(QStringLiteral("%1: the menus \"%2\" and \"%3\" both have the MenuID %4; "
+                                    "every menu needs its own MenuID.")
+                         .arg(Native(fileName), MenuList[i]->MenuName, menu->MenuName)
+                         .arg(menu->MenuID));
     menu->BackgroundGroup = XmlInt(node, "BackgroundGroup", fileName);
     menu->IsIHInterface = FlagToBool(XmlText(node, "IsIHInterface", fileName));
     menu->Editable = false;
     MenuList.push_back(std::move(menu));
   });
+  if (MenuList.size() == before)
+    throw TError(QStringLiteral("%1 lists no menus; a project needs at least one.").arg(Native(fileName)));
 }
 
 void ReadUserMenuConfig() {
@@ -63,10 +75,10 @@ void ReadUserMenuConfig() {
 }
 
 void ReadLayerGeometry(pugi::xml_node entry, const QString& fileName, TOSDItem& layer) {
-  layer.Left = XmlInt(entry, "Left", fileName);
-  layer.Top = XmlInt(entry, "Top", fileName);
-  layer.Width = XmlInt(entry, "Width", fileName);
-  layer.Height = XmlInt(entry, "Height", fileName);
+  layer.Left = XmlIntInRange(entry, "Left", fileName, SmallestPageCoordinate, LargestPageCoordinate);
+  layer.Top = XmlIntInRange(entry, "Top", fileName, SmallestPageCoordinate, LargestPageCoordinate);
+  layer.Width = XmlIntInRange(entry, "Width", fileName, SmallestPageCoordinate, LargestPageCoordinate);
+  layer.Height = XmlIntInRange(entry, "Height", fileName, SmallestPageCoordinate, LargestPageCoordinate);
   layer.Color = XmlColor(entry, "Color", fileName);
   layer.Show = FlagToBool(XmlText(entry, "Show", fileName));
 }

@@ -7,15 +7,17 @@
 
 struct TOSDItem;
 
-// Appends the menus of ProjectPath + "MenuConfig.xml" to MenuList. A MenuName that could
-// not be part of a file name is refused with an error naming the file and the value.
+// Appends the menus of ProjectPath + "MenuConfig.xml" to MenuList. Refused with a TError
+// naming the file: a MenuName that could not be part of a file name (an empty one can), two
+// menus with one MenuID, and a file that lists no menu (also a missing file).
 void ReadMenuConfig();
 // Appends the user menus of the device type's user-menu file to UserMenuList.
 void ReadUserMenuConfig();
 // Appends the layers of LayerConfig.xml to OSDLayerList.
 void ReadLayerConfig();
 // Reads a layer entry's Left, Top, Width, Height, Color and Show into the layer: the form
-// LayerConfig.xml and the page files share.
+// LayerConfig.xml and the page files share. Positions and sizes outside
+// SmallestPageCoordinate..LargestPageCoordinate are refused.
 void ReadLayerGeometry(pugi::xml_node entry, const QString& fileName, TOSDItem& layer);
 // Appends the library groups of GroupConfig.xml to LibraryGroupList.
 void ReadGroupConfig();

@@ -58,8 +58,8 @@ void LoadItemListByName(TDesignPage& page, const TPageFileContent& content, cons
   for (const pugi::xml_node entry : content.Icons) {
     const int code = XmlInt(entry, "Code", fileName);
     const int layerId = XmlInt(entry, "LayerID", fileName);
-    const int left = XmlInt(entry, "Left", fileName);
-    const int top = XmlInt(entry, "Top", fileName);
+    const int left = XmlIntInRange(entry, "Left", fileName, SmallestPageCoordinate, LargestPageCoordinate);
+    const int top = XmlIntInRange(entry, "Top", fileName, SmallestPageCoordinate, LargestPageCoordinate);
     const int tabIndex = XmlInt(entry, "TabIndex", fileName);
     page.AddIconItem(tabIndex, code, layerId, left, top);  // unknown codes place nothing
   }
@@ -93,7 +93,7 @@ QString PageFileName(const QString& folder, const TMyMenuItem& menu) {
   const QString fileName = QString::number(menu.MenuID) + QLatin1Char('_') + menu.MenuName +
                            QStringLiteral(".xml");
   RequirePlainFileNamePart(menu.MenuName, folder + QStringLiteral("Menu/") + fileName,
-                           QStringLiteral("MenuName"));
+                           QStringLiteral("MenuName"), TEmptyPart::Allowed);
   return folder + QStringLiteral("Menu/") + fileName;
 }
 

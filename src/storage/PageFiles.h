@@ -8,8 +8,8 @@
 class TDesignPage;
 class TMyMenuItem;
 
-// folder + "Menu/" + MenuID + "_" + MenuName + ".xml". Throws TError when MenuName could
-// not be part of a file name.
+// folder + "Menu/" + MenuID + "_" + MenuName + ".xml" ("5_.xml" for an empty MenuName).
+// Throws TError when MenuName could not be part of a file name.
 QString PageFileName(const QString& folder, const TMyMenuItem& menu);
 // The content of a page's file: its layers, then its icons, each with its own tab number.
 QByteArray PageFileBytes(const TDesignPage& page);
@@ -21,7 +21,8 @@ QByteArray PageFileBytes(const TDesignPage& page);
 // the previous page files stay exactly as they were.
 void WritePageFiles(const QString& folder);
 // Loads every page of DesignPages from its file in folder + "Menu/" (MenuList order); a
-// page of a user menu then gets its movable icons.
+// page of a user menu then gets its movable icons. Icon and layer positions and sizes
+// outside SmallestPageCoordinate..LargestPageCoordinate are refused.
 void LoadPageFiles(const QString& folder);
 
 // Gives the page its layers: a copy of every configured layer, overridden by the OSD

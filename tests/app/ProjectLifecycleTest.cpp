@@ -608,6 +608,42 @@ TEST_F(Lifecycle, EditProjectInfoStoresTheChangeAndReloads) {
   EXPECT_EQ(DesignPages.size(), 3u);
 }
 
+TEST_F(Lifecycle, EditProjectInfoAsksBeforeAMonitorBecomesAnOutdoorStation) {
+  const auto toFourInch = [](TProjectInfoValues& v) {
+    v.ScreenSize = 4;
+    v.Language = 2;
+    return true;
+  };
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  const TDesignPage* page = CurrentDesignFrame;
+
+  // No: the settings stay as they were, nothing is written or reloaded.
+  view.ProjectInfoAnswers.push_back(toFourInch);
+  ui.Answers = {false};
+  EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
+  EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskBecomeOutdoorStation}));
+  EXPECT_EQ(CurrentDeviceType, DeviceMonitor);
+  EXPECT_EQ(CurrentScreenSize, 5);
+  EXPECT_EQ(CurrentLanguage, 1);
+  EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_EQ(CurrentDesignFrame, page);
+  EXPECT_EQ(DesignPages.size(), 3u);
+  EXPECT_TRUE(FindDesignPage(1)->Editable);
+
+  // Yes: stored and reloaded with the outdoor station's library, which has no user menus here.
+  TProjectFixture::Write(ConfigPath + "OD_UserMenu.xml", "<Root/>");
+  view.ProjectInfoAnswers.push_back(toFourInch);
+  ui.Answers = {true};
+  EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
+  EXPECT_EQ(ui.Questions.size(), 2);
+  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(CurrentLanguage, 2);
+  EXPECT_TRUE(ReadFileBytes(lobby + "ProjectConfig.xml").contains("CurrDeviceType=\"OutdoorStation\""));
+  ASSERT_TRUE(ProjectIsOpen());
+  EXPECT_FALSE(FindDesignPage(1)->Editable);
+}
+
 TEST_F(Lifecycle, FailedLoadLeavesNoProjectAndNothingLoaded) {
   const struct {
     const char* file;
@@ -615,6 +651,11 @@ TEST_F(Lifecycle, FailedLoadLeavesNoProjectAndNothingLoaded) {
   } breakages[] = {
       {"MenuConfig.xml", "<Root><Menu MenuID=\"1\" MenuName=\"Main\""},          // malformed
       {"Menu/2_Setup.xml", "<Root><Icon TabIndex=\"1\" Code=\"x\" Left=\"0\" Top=\"0\" LayerID=\"2\"/></Root>"},
+      {"MenuConfig.xml", "<Root>\n</Root>\n"},  // no menus
+      {"MenuConfig.xml",
+       "<Root><Menu MenuID=\"1\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
+       "<Menu MenuID=\"1\" MenuName=\"Setup\" BackgroundGroup=\"1\" IsIHInterface=\"0\"/></Root>"},
+      {"Menu/1_Main.xml", "<Root><Icon TabIndex=\"1\" Code=\"1\" Left=\"2147483647\" Top=\"0\" LayerID=\"2\"/></Root>"},
   };
   for (const auto& b : breakages) {
     Open(lobby);
@@ -630,6 +671,22 @@ TEST_F(Lifecycle, FailedLoadLeavesNoProjectAndNothingLoaded) {
     EXPECT_TRUE(view.StartPictureShown);
     EXPECT_FALSE(ProjectChanged);
   }
+}
+
+TEST_F(Lifecycle, AMenuWithAnEmptyNameOpensAndSavesItsPage) {
+  TProjectFixture unnamed = world;
+  unnamed.Menus.push_back({5, ""});
+  unnamed.Pages[5] = {{1, 1, 300, 200, 2}};
+  const QString folder = root + "Unnamed/";
+  unnamed.WriteProject(folder);
+  ASSERT_TRUE(QFile::exists(folder + "Menu/5_.xml"));
+  Open(folder);
+  EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join("; ").toStdString();
+  ASSERT_EQ(DesignPages.size(), 4u);
+  ASSERT_EQ(FindDesignPage(5)->ItemList.size(), 1u);
+  MoveIcon(5, 0, 304, 200);
+  EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_TRUE(ReadFileBytes(folder + "Menu/5_.xml").contains("Left=\"304\""));
 }
 
 TEST_F(Lifecycle, OpeningAFolderWithoutMenuKeepsTheOpenProject) {

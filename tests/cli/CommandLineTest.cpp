@@ -1,5 +1,6 @@
 // pagewright-cli: the program's own project and output code without a display.
 #include "TestSupport.h"
+#include "ProjectFixture.h"
 
 #include "app/HeadlessProjectView.h"
 #include "app/ProjectData.h"
@@ -12,9 +13,53 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
+
+struct TProcessResult {
+  int ExitCode = -1;  // -1 when the program did not exit normally
+  QString Out;
+  QString Err;
+};
+
+// Runs the built pagewright-cli with these argument bytes, exactly as a shell passes them.
+TProcessResult RunCliProcess(const std::vector<QByteArray>& arguments) {
+  const QTemporaryDir outputs;
+  const QString scratch = outputs.path();
+  const QByteArray program = PW_BIN_DIR "/pagewright-cli";
+  std::vector<QByteArray> texts{program};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (QByteArray& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  const QByteArray outFile = QFile::encodeName(scratch + "/cli.out");
+  const QByteArray errFile = QFile::encodeName(scratch + "/cli.err");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  TProcessResult result;
+  if (spawned != 0) {
+    result.Err = QString("cannot start %1: error %2").arg(QString::fromUtf8(program)).arg(spawned);
+    return result;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+  result.Out = QString::fromUtf8(ReadFileBytes(scratch + "/cli.out"));
+  result.Err = QString::fromUtf8(ReadFileBytes(scratch + "/cli.err"));
+  return result;
+}
 
 class CommandLine : public ::testing::Test {
  protected:
@@ -133,6 +178,81 @@ TEST_F(CommandLine, FailuresExitOneWithTheReason) {
   EXPECT_EQ(Run({"output", root + "nothing"}), 1);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Failed to load the base file!"), std::string::npos) << err;
+}
+
+TEST_F(CommandLine, EveryFailureTellsItsReason) {
+  const QString project = root + "p/";
+  ASSERT_EQ(Run(NewMonitor(project)), 0);
+  WriteTextFile(project + "MenuConfig.xml", "<Root>\n</Root>\n");  // lists no menus
+  for (const char* command : {"info", "check", "output"}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({command, project}), 1) << command;
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(err.contains(QDir::toNativeSeparators(project) +
+                             "MenuConfig.xml lists no menus; a project needs at least one."))
+        << command << ": " << err.toStdString();
+  }
+
+  // A program folder whose LanguageConfig.xml is broken: the command stops before any project.
+  TProjectFixture world = TProjectFixture::Small();
+  world.WriteAppFolder(root + "App/");
+  TProjectFixture::Write(root + "App/Config/LanguageConfig.xml", "<Root><Language ID=\"x\"");
+  InitAppPaths(root + "App/");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"info", project}), 1);
+  const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+  EXPECT_TRUE(err.contains("LanguageConfig.xml")) << err.toStdString();
+}
+
+TEST_F(CommandLine, ArgumentsThatAreNotUtf8AreRefusedNamingTheirPosition) {
+  const QByteArray base = QFile::encodeName(root);
+  const QStringList before = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const struct {
+    std::vector<QByteArray> arguments;
+    int position;
+  } cases[] = {
+      {{"info", base + "caf\xE9"}, 2},                 // Latin-1
+      {{"check", base + "x\xFF"}, 2},
+      {{"new", "--device", "monitor", "--video", "PAL", "--size", "7", "--system", "DT", "--language", "1",
+        base + "Lobby\xC3"}, 12},                       // a sequence cut short
+      {{"info", base + "\xC0\xAF" "etc"}, 2},          // an overlong "/"
+      {{"output", base + "p", "--copy-to", base + "\xED\xA0\x80"}, 4},  // a surrogate
+  };
+  for (const auto& c : cases) {
+    const TProcessResult result = RunCliProcess(c.arguments);
+    EXPECT_EQ(result.ExitCode, 2) << result.Err.toStdString();
+    EXPECT_TRUE(result.Err.startsWith(QString("pagewright-cli: argument %1 (\"").arg(c.position)))
+        << result.Err.toStdString();
+    EXPECT_TRUE(result.Err.contains("is not valid UTF-8 text")) << result.Err.toStdString();
+    EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);  // no folder of another name
+  }
+  EXPECT_TRUE(RunCliProcess({"info", base + "caf\xE9"}).Err.contains("caf\\xE9"));
+
+  // UTF-8 names are taken as they are.
+  const QString cafe = root + QString::fromUtf8("Caf\xC3\xA9/");
+  const TProcessResult made = RunCliProcess({"new", "--device", "monitor", "--video", "PAL", "--size", "7", "--system",
+                                             "DT", "--language", "1", base + "Caf\xC3\xA9"});
+  EXPECT_EQ(made.ExitCode, 0) << made.Err.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(cafe + "ProjectConfig.xml"));
+  const TProcessResult info = RunCliProcess({"info", QFile::encodeName(cafe)});
+  EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+  EXPECT_TRUE(info.Out.contains(QString::fromUtf8("Project:         Caf\xC3\xA9"))) << info.Out.toStdString();
+}
+
+TEST_F(CommandLine, AsAProcessAFailureExitsOneWithItsReason) {
+  const QString project = root + "p/";
+  ASSERT_EQ(Run(NewMonitor(project)), 0);
+  WriteTextFile(project + "MenuConfig.xml",
+                "<Root><Menu MenuID=\"5\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
+                "<Menu MenuID=\"5\" MenuName=\"Other\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>");
+  const TProcessResult result = RunCliProcess({"output", QFile::encodeName(project)});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, "");
+  EXPECT_TRUE(result.Err.contains(QDir::toNativeSeparators(project) +
+                                  "MenuConfig.xml: the menus \"Main\" and \"Other\" both have the MenuID 5; "
+                                  "every menu needs its own MenuID."))
+      << result.Err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(project + "DTP70100/UKZ.BIN"));
 }
 
 }  // namespace

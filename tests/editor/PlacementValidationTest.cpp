@@ -8,6 +8,8 @@
 #include "model/WindowMessages.h"
 
 #include <QObject>
+#include <limits>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +108,37 @@ TEST_F(PlacementCheck, OverlappingImageAndSubMenuStopWithThePairAndShowThePage) 
   page->AddIconItem(-1, 15, 2, 139, 100);
   EXPECT_EQ(Check(), "Icon placement error: Icon Code 12 or 15 in the 3_Main");
   EXPECT_EQ(requests.MenuIDs, QList<qintptr>({3}));
+}
+
+TEST_F(PlacementCheck, IconsAtTheEndsOfTheIntRangeAreComparedExactly) {
+  constexpr int most = std::numeric_limits<int>::max();
+  constexpr int least = std::numeric_limits<int>::min();
+  const struct {
+    int firstLeft, secondLeft;
+    bool overlap;
+  } cases[] = {
+      {most - 39, most - 20, true},    // both reach past the largest int
+      {most - 39, most - 79, false},   // side by side, touching
+      {most - 39, least, false},       // the two ends of the range
+      {most, least, false},
+      {least, least + 39, true},
+      {least, least + 40, false},
+  };
+  for (const auto& c : cases) {
+    DesignPages.clear();
+    FreeListObjects(MenuList);
+    TDesignPage* page = AddPage(3, "Main");
+    page->AddIconItem(-1, 12, 2, c.firstLeft, 100);
+    page->AddIconItem(-1, 15, 2, c.secondLeft, 100);
+    const std::string label = std::to_string(c.firstLeft) + " / " + std::to_string(c.secondLeft);
+    EXPECT_EQ(ItemsOverlap(*page->ItemList[0], *page->ItemList[1]), c.overlap) << label;
+    EXPECT_EQ(Check(), c.overlap ? "Icon placement error: Icon Code 12 or 15 in the 3_Main" : "") << label;
+    // The same on the vertical axis.
+    page->ItemList[0]->Left = page->ItemList[1]->Left = 100;
+    page->ItemList[0]->Top = c.firstLeft;
+    page->ItemList[1]->Top = c.secondLeft;
+    EXPECT_EQ(ItemsOverlap(*page->ItemList[1], *page->ItemList[0]), c.overlap) << label;
+  }
 }
 
 TEST_F(PlacementCheck, OtherKindsMayOverlapAnything) {

@@ -97,6 +97,37 @@ TEST(SmallHelpers, PlainFileNamePartsRefusePathsAndControls) {
   }
 }
 
+TEST(SmallHelpers, FileNamePartProblemsSayWhatIsWrong) {
+  const struct {
+    const char* text;
+    TEmptyPart empty;
+    const char* problem;  // empty: the text can be a file-name part
+  } cases[] = {
+      {"", TEmptyPart::Allowed, ""},
+      {"", TEmptyPart::Refused, "is empty"},
+      {"Main", TEmptyPart::Refused, ""},
+      {"a/b", TEmptyPart::Allowed, "contains a path separator"},
+      {"a\\b", TEmptyPart::Allowed, "contains a path separator"},
+      {"..", TEmptyPart::Allowed, "contains \"..\""},
+      {"x..y", TEmptyPart::Allowed, "contains \"..\""},
+      {"tab\there", TEmptyPart::Allowed, "contains a control character"},
+      {".", TEmptyPart::Allowed, "is \".\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileNamePartProblem(c.text, c.empty), QString(c.problem)) << c.text;
+    EXPECT_EQ(IsPlainFileNamePart(c.text, c.empty), QString(c.problem).isEmpty()) << c.text;
+  }
+  try {
+    RequirePlainFileNamePart("tab\there", "/p/MenuConfig.xml", "MenuName", TEmptyPart::Allowed);
+    FAIL() << "no error";
+  } catch (const TError& e) {
+    EXPECT_EQ(e.text(), "/p/MenuConfig.xml: the MenuName \"tab\there\" cannot be used as part of a file name: "
+                        "it contains a control character.");
+  }
+  EXPECT_NO_THROW(RequirePlainFileNamePart("", "/p/MenuConfig.xml", "MenuName", TEmptyPart::Allowed));
+  EXPECT_THROW(RequirePlainFileNamePart("", "/p/ProjectConfig.xml", "folder name"), TError);
+}
+
 TEST(ColourText, NamesHexAndDecimal) {
   EXPECT_EQ(ColorToText(0x00FF00FF), "clFuchsia");
   EXPECT_EQ(ColorToText(0x00123456), "$00123456");

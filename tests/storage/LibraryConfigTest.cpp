@@ -7,6 +7,7 @@
 #include "model/SharedState.h"
 #include "storage/LibraryConfig.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +68,103 @@ TEST_F(LibraryConfigFiles, MenuNameThatIsNotAPlainFileNameIsRefused) {
     EXPECT_TRUE(e.text().contains("../../evil"));
   }
   EXPECT_EQ(MenuList.size(), 1u);
+}
+
+TEST_F(LibraryConfigFiles, MenuNamesMayBeEmptyButNeverReachOutOfTheMenuFolder) {
+  const struct {
+    const char* name;     // as written in the file
+    const char* problem;  // empty: accepted
+  } cases[] = {
+      {"", ""},
+      {"a/b", "contains a path separator"},
+      {"a\\b", "contains a path separator"},
+      {"..", "contains \"..\""},
+      {"x..y", "contains \"..\""},
+      {"tab&#9;here", "contains a control character"},
+  };
+  for (const auto& c : cases) {
+    FreeListObjects(MenuList);
+    WriteTextFile(ProjectPath + "MenuConfig.xml",
+                  QString("<Root><M MenuID=\"5\" MenuName=\"%1\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>")
+                      .arg(c.name)
+                      .toUtf8());
+    try {
+      ReadMenuConfig();
+      EXPECT_STREQ(c.problem, "") << c.name << " was accepted";
+      ASSERT_EQ(MenuList.size(), 1u);
+      EXPECT_EQ(MenuList[0]->MenuName, QString(c.name));
+    } catch (const TError& e) {
+      EXPECT_TRUE(e.text().startsWith(ProjectPath + "MenuConfig.xml: the MenuName")) << e.text().toStdString();
+      EXPECT_TRUE(e.text().endsWith(QString("cannot be used as part of a file name: it %1.").arg(c.problem)))
+          << c.name << ": " << e.text().toStdString();
+      EXPECT_NE(QString(c.problem), "") << e.text().toStdString();
+    }
+  }
+}
+
+TEST_F(LibraryConfigFiles, TwoMenusWithOneMenuIDAreRefusedNamingBoth) {
+  WriteTextFile(ProjectPath + "MenuConfig.xml",
+                "<Root><M MenuID=\"1\" MenuName=\"Start\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
+                "<M MenuID=\"5\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
+                "<M MenuID=\"6\" MenuName=\"Setup\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
+                "<M MenuID=\"5\" MenuName=\"Other\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>");
+  try {
+    ReadMenuConfig();
+    FAIL() << "no error";
+  } catch (const TError& e) {
+    EXPECT_EQ(e.text(), ProjectPath + "MenuConfig.xml: the menus \"Main\" and \"Other\" both have the MenuID 5; "
+                                      "every menu needs its own MenuID.");
+  }
+}
+
+TEST_F(LibraryConfigFiles, AProjectWithoutMenusIsRefused) {
+  const char* const contents[] = {"<Root/>", "<Root>\n  <!-- none -->\n</Root>\n", nullptr};  // nullptr: no file
+  for (const char* content : contents) {
+    FreeListObjects(MenuList);
+    QFile::remove(ProjectPath + "MenuConfig.xml");
+    if (content) WriteTextFile(ProjectPath + "MenuConfig.xml", content);
+    try {
+      ReadMenuConfig();
+      ADD_FAILURE() << "no error for " << (content ? content : "a missing file");
+    } catch (const TError& e) {
+      EXPECT_EQ(e.text(), ProjectPath + "MenuConfig.xml lists no menus; a project needs at least one.");
+    }
+  }
+}
+
+TEST_F(LibraryConfigFiles, LayerPositionsAndSizesOutsideTheCoordinateRangeAreRefused) {
+  const struct {
+    const char* attribute;
+    const char* value;
+    bool accepted;
+  } cases[] = {
+      {"Left", "-32768", true},      {"Top", "32767", true},        {"Width", "32767", true},
+      {"Height", "0", true},         {"Left", "2147483647", false}, {"Top", "-32769", false},
+      {"Width", "32768", false},     {"Height", "-2147483648", false},
+      {"Left", "99999999999", false},  // beyond int as well
+  };
+  for (const auto& c : cases) {
+    FreeListObjects(OSDLayerList);
+    QStringList values = {"0", "0", "720", "480"};
+    values[QStringList({"Left", "Top", "Width", "Height"}).indexOf(c.attribute)] = c.value;
+    WriteTextFile(ConfigPath + "LayerConfig.xml",
+                  QString("<Root><L OSDID=\"2\" OSDName=\"Menu\" Left=\"8\" Top=\"8\" Width=\"64\" Height=\"64\" "
+                          "Color=\"clRed\" Show=\"1\"/><L OSDID=\"1\" OSDName=\"Back\" Left=\"%1\" Top=\"%2\" "
+                          "Width=\"%3\" Height=\"%4\" Color=\"clRed\" Show=\"1\"/></Root>")
+                      .arg(values[0], values[1], values[2], values[3])
+                      .toUtf8());
+    const QString label = QString("%1=%2").arg(c.attribute, c.value);
+    try {
+      ReadLayerConfig();
+      EXPECT_TRUE(c.accepted) << label.toStdString();
+      ASSERT_EQ(OSDLayerList.size(), 2u);
+    } catch (const TError& e) {
+      EXPECT_FALSE(c.accepted) << e.text().toStdString();
+      EXPECT_EQ(e.text(), QString("%1LayerConfig.xml, record 2 <L>: the attribute %2 has the value \"%3\", "
+                                  "which is not between -32768 and 32767")
+                              .arg(ConfigPath, c.attribute, c.value));
+    }
+  }
 }
 
 TEST_F(LibraryConfigFiles, LayersShowOnlyForOneAndReadEveryColourForm) {

@@ -71,6 +71,63 @@ TEST_F(PageFiles, FileNameComesFromMenuIDAndMenuName) {
   EXPECT_THROW(PageFileName("/p/", evil), TError);
 }
 
+TEST_F(PageFiles, MenuWithAnEmptyNameKeepsItsPageInIDUnderscoreXml) {
+  AddRegistryMenu(5, "");
+  EXPECT_EQ(PageFileName("/p/", *MenuList[2]), "/p/Menu/5_.xml");
+  CreatePages();
+  for (const auto& page : DesignPages) page->LoadBaseOSDLayer();
+  FindDesignPage(5)->AddIconItem(2, 1, 2, 300, 200);
+  WritePageFiles(ProjectPath);
+  EXPECT_EQ(MenuFolderEntries(), QStringList({"5_.xml"}));
+
+  CreatePages();
+  LoadPageFiles(ProjectPath);
+  const TDesignPage* page = FindDesignPage(5);
+  ASSERT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList[0]->Bounds(), QRect(300, 200, 40, 40));
+}
+
+TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAndValue) {
+  const QString layer = "<OSD OSDID=\"2\" Left=\"8\" Top=\"8\" Width=\"64\" Height=\"64\" Color=\"clRed\" Show=\"1\"/>";
+  const struct {
+    const char* entry;     // the second entry of the file
+    const char* refused;   // "attribute value" named in the error, empty when accepted
+  } cases[] = {
+      {"<Icon TabIndex=\"1\" Code=\"1\" Left=\"-32768\" Top=\"32767\" LayerID=\"2\"/>", ""},
+      {"<Icon TabIndex=\"1\" Code=\"1\" Left=\"2147483647\" Top=\"0\" LayerID=\"2\"/>", "Left 2147483647"},
+      {"<Icon TabIndex=\"1\" Code=\"1\" Left=\"0\" Top=\"-32769\" LayerID=\"2\"/>", "Top -32769"},
+      {"<Icon TabIndex=\"1\" Code=\"1\" Left=\"32768\" Top=\"0\" LayerID=\"2\"/>", "Left 32768"},
+      {"<Icon TabIndex=\"1\" Code=\"1\" Left=\"0\" Top=\"-9223372036854775808\" LayerID=\"2\"/>",
+       "Top -9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    CreatePages();
+    WriteTextFile(MenuFile("1_Main.xml"), ("<Root>" + layer + c.entry + "</Root>").toUtf8());
+    try {
+      LoadPageFiles(ProjectPath);
+      EXPECT_STREQ(c.refused, "") << c.entry;
+    } catch (const TError& e) {
+      const QStringList refused = QString(c.refused).split(' ');
+      ASSERT_EQ(refused.size(), 2) << e.text().toStdString();
+      EXPECT_EQ(e.text(), QString("%1, record 2 <Icon>: the attribute %2 has the value \"%3\", which is not "
+                                  "between -32768 and 32767")
+                              .arg(MenuFile("1_Main.xml"), refused[0], refused[1]));
+    }
+  }
+  // The page's own layer entries follow the layers' rule.
+  CreatePages();
+  WriteTextFile(MenuFile("1_Main.xml"),
+                "<Root><OSD OSDID=\"2\" Left=\"8\" Top=\"8\" Width=\"2147483647\" Height=\"64\" Color=\"clRed\" Show=\"1\"/>"
+                "<Icon TabIndex=\"1\" Code=\"1\" Left=\"0\" Top=\"0\" LayerID=\"2\"/></Root>");
+  try {
+    LoadPageFiles(ProjectPath);
+    ADD_FAILURE() << "loaded a layer 2147483647 wide";
+  } catch (const TError& e) {
+    EXPECT_EQ(e.text(), MenuFile("1_Main.xml") + ", record 1 <OSD>: the attribute Width has the value "
+                                                 "\"2147483647\", which is not between -32768 and 32767");
+  }
+}
+
 TEST_F(PageFiles, WritesLayersThenIconsWithTheirOwnTabs) {
   CreateEditedPages();
   WritePageFiles(ProjectPath);
