@@ -1,6 +1,7 @@
 #include "app/ProjectLifecycle.h"
 
 #include "app/ProjectData.h"
+#include "editor/DesignPage.h"
 #include "editor/PlacementValidation.h"
 #include "ih/IHData.h"
 #include "model/Helpers.h"
@@ -136,7 +137,8 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
     DiscardProject();
     throw;
   }
-  PostToMainWindow(WM_CHANGEDATA, 0);
+  WatchPageChanges();
+  SetProjectChanged(false);
 }
 
 void TProjectLifecycle::EditProjectInfo() {
@@ -172,7 +174,7 @@ void TProjectLifecycle::SaveProject(const QString& folder) {
   TBusyCursor busy;
   CheckIconPlacement();  // a placement error abandons the save before any file is touched
   WritePageFiles(folder);
-  PostToMainWindow(WM_CHANGEDATA, 0);
+  SetProjectChanged(false);
 }
 
 void TProjectLifecycle::SaveProjectAs() {
@@ -233,9 +235,17 @@ void TProjectLifecycle::FirstActivation() {
 }
 
 void TProjectLifecycle::WMChangeData(qintptr wParam) {
-  if (wParam != 0 && wParam != 1) return;
-  ProjectChanged = wParam == 1;
-  FView.SetDirtyIndicator(ProjectChanged ? NotSavedText : QString());
+  if (wParam == 0 || wParam == 1) SetProjectChanged(wParam == 1);
+}
+
+void TProjectLifecycle::SetProjectChanged(bool changed) {
+  ProjectChanged = changed;
+  FView.SetDirtyIndicator(changed ? NotSavedText : QString());
+}
+
+void TProjectLifecycle::WatchPageChanges() {
+  for (const auto& page : DesignPages)
+    QObject::connect(page.get(), &TDesignPage::contentChanged, &FPageWatcher, [this] { SetProjectChanged(true); });
 }
 
 void TProjectLifecycle::DiscardProject() {
@@ -247,5 +257,5 @@ void TProjectLifecycle::ShowNoProject() {
   ShowIconView = false;
   FView.HideProjectControls();
   FView.ShowStartPicture();
-  PostToMainWindow(WM_CHANGEDATA, 0);
+  SetProjectChanged(false);
 }

@@ -5,6 +5,7 @@
 // operation) and let other errors (TError) propagate.
 #include "app/ProjectView.h"
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -43,13 +44,19 @@ class TProjectLifecycle {
   void FirstActivation();
   // Handler of WM_CHANGEDATA: 1 marks the project changed, 0 clean, other values are ignored.
   void WMChangeData(qintptr wParam);
+  // The one place the project's unsaved state is set; the dirty indicator follows it. Every
+  // page's contentChanged arrives here while its project is open.
+  void SetProjectChanged(bool changed);
 
  private:
   void CloseProject(const QString& saveFolder);
   // Back to the no-project state after a load that failed.
   void DiscardProject();
   void ShowNoProject();
+  // Listens to every page of the freshly loaded project.
+  void WatchPageChanges();
 
   IProjectView& FView;
+  QObject FPageWatcher;  // receiver of the pages' signals: gone with the lifecycle
   bool FActivated = false;
 };

@@ -31,8 +31,6 @@ int TPageItem::LinkedMenuID() const {
   return RIcon && RIcon->CallMenuID(menuId) && menuId >= 1 ? menuId : 0;
 }
 
-void TDesignPage::PostProjectChanged() { PostToMainWindow(WM_CHANGEDATA, 1); }
-
 void TPageItem::SetBounds(int left, int top, int width, int height) {
   Left = left;
   Top = top;
@@ -188,11 +186,14 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
 }
 
 void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
+  bool moved = false;
   for (TPageItem* item : SelectItemList) {
     if (!item->CanEdit || item->IsBackground()) continue;
     item->SetBounds(item->Left + dx, item->Top + dy, item->Width, item->Height);
     emit itemChanged(item);
+    moved = moved || dx != 0 || dy != 0;
   }
+  if (moved) MarkChanged();
 }
 
 QPoint TDesignPage::AlignmentSelected() {
@@ -214,7 +215,7 @@ QPoint TDesignPage::AlignmentSelected() {
     last = {x, y};
   }
   // A snap that moved an icon is unsaved work, like any other move.
-  if (moved) PostProjectChanged();
+  if (moved) MarkChanged();
   ShowObjectProperty();
   UpdateGridPosition();
   UpdatePreview();
@@ -231,12 +232,11 @@ void TDesignPage::KeyUpMessage(int key) {
       if (!MoveSelectedByKey(key)) return;
       ShowObjectProperty();
       UpdateGridPosition();
-      PostProjectChanged();
+      MarkChanged();
       UpdatePreview();
       return;
     case Qt::Key_Delete:
       if (!DeleteSelected()) return;
-      PostProjectChanged();
       UpdatePreview();
       return;
     default:
@@ -277,12 +277,19 @@ void TDesignPage::RemoveIcon(TPageItem* icon) {
 
 bool TDesignPage::DeleteSelected() {
   if (SelectItemList.empty()) return false;
+  bool deleted = false;
+  bool complete = true;
   while (!SelectItemList.empty()) {
     TPageItem* item = SelectItemList.back();
-    if (!item->IsIcon() || item->IsBackground() || !item->CanEdit) return false;
+    if (!item->IsIcon() || item->IsBackground() || !item->CanEdit) {
+      complete = false;
+      break;
+    }
     RemoveIcon(item);
+    deleted = true;
   }
-  return true;
+  if (deleted) MarkChanged();
+  return complete;
 }
 
 void TDesignPage::AlignSelectedEdges(int direction) {
@@ -320,7 +327,7 @@ void TDesignPage::AlignSelectedEdges(int direction) {
     moved = moved || before != QPoint(item->Left, item->Top);
     emit itemChanged(item);
   }
-  if (moved) PostProjectChanged();
+  if (moved) MarkChanged();
   ShowObjectProperty();
   UpdateGridPosition();
   UpdatePreview();
@@ -358,7 +365,7 @@ TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
       icon->CanEdit = true;
       SelectImageItem(icon, false);
       UpdatePreview();
-      PostProjectChanged();  // a placed icon is unsaved work
+      MarkChanged();  // a placed icon is unsaved work
     }
   }
   return icon;
@@ -368,8 +375,11 @@ void TDesignPage::ChanageMainBackground() {
   if (ItemList.empty() || !ItemList.front()->IsBackground()) return;
   TPageItem* background = ItemList.front().get();
   if (TRIconItem* entry = IconManager.GetItemByCode(CurrentMainBackgroundCode)) {
+    const bool changed = background->RIcon != entry;
     background->RIcon = entry;
     emit itemChanged(background);
+    // The page now shows a background its file does not hold yet.
+    if (changed) MarkChanged();
   }
   UpdateObjectGrid();
   UpdatePreview();
@@ -394,10 +404,12 @@ bool TDesignPage::MoveIconToLayer(TPageItem* icon, int osdId) {
   const bool changed = icon->LayerID != osdId;
   icon->LayerID = osdId;
   emit iconLayerChanged(icon);
-  if (changed) PostProjectChanged();
+  if (changed) MarkChanged();
   return true;
 }
 
 void TDesignPage::SelectItemNodes() { emit itemNodesSelected(); }
 
 void TDesignPage::UpdatePreview() { emit previewChanged(); }
+
+void TDesignPage::MarkChanged() { emit contentChanged(); }

@@ -121,6 +121,7 @@ class TDesignPage : public QObject {
   // A left press on an icon (ctrl: the Ctrl key is held), or the library drop.
   void SelectImageItem(TPageItem* image, bool ctrlStatus);
   // Moves every movable selected icon by (dx, dy) pixels; nothing keeps them in the page.
+  // A move that moved something is a change.
   void MoveSelected(TPageItem* image, int dx, int dy);
   // On release: snaps every selected item to the grid and clamps it into the page; returns
   // the last computed position.
@@ -132,7 +133,8 @@ class TDesignPage : public QObject {
   // false when a selected icon is a background or not movable (earlier ones stay moved).
   bool MoveSelectedByKey(int key);
   // Deletes the selection from the last to the first; false when the selection is empty or
-  // an icon that cannot be deleted is reached (those deleted before stay deleted).
+  // an icon that cannot be deleted is reached (those deleted before stay deleted, and are a
+  // change).
   bool DeleteSelected();
 
   // --- Popup commands ---
@@ -176,7 +178,7 @@ class TDesignPage : public QObject {
   void ClearObjectGrid();
   // Writes the position of every selected icon into its own grid row.
   void UpdateGridPosition();
-  // Deletes the icon's own row; a user deletion, so it marks the project changed.
+  // Deletes the icon's own row.
   void DeleteObjectGridRecord(TPageItem* icon);
   // A left click on a grid row (editable pages): selects that row's own icon.
   void SelectGridRow(int row);
@@ -205,8 +207,13 @@ class TDesignPage : public QObject {
 
   // Asks the preview to repaint.
   void UpdatePreview();
+  // The one way a change of the page's content is told: the project listens and counts it as
+  // unsaved work. Called once per user operation that changed something.
+  void MarkChanged();
 
  signals:
+  // The page's content changed by a user operation (see MarkChanged).
+  void contentChanged();
   void itemAdded(TPageItem* item);
   void itemAboutToBeRemoved(TPageItem* item);
   void itemChanged(TPageItem* item);   // bounds, selection, visibility or entry changed
@@ -230,8 +237,6 @@ class TDesignPage : public QObject {
   void RemoveIcon(TPageItem* icon);
   void RemoveLayerItems();
   void ConnectGridEvents();
-  // Every change of page content is unsaved work.
-  static void PostProjectChanged();
 
   TPopupEntries FPopupEntries;
   QStringList FPropertyValues;

@@ -4,7 +4,6 @@
 
 #include "model/Helpers.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 #include <algorithm>
 
@@ -14,7 +13,7 @@ void TDesignPage::ConnectGridEvents() {
   // The store's own appends, clears and writes raise no events: these are user edits only.
   Grid.AfterEdit = [this] {
     if (Grid.EditBuffer().Tab < 0) return false;
-    PostProjectChanged();
+    MarkChanged();
     return true;
   };
   Grid.BeforePost = [](TObjectGridRecord& record) { record.Tab = std::clamp(record.Tab, 0, 15); };
@@ -23,7 +22,6 @@ void TDesignPage::ConnectGridEvents() {
     TPageItem* icon = Grid.Record(row).Item;
     if (Owns(icon)) icon->TabIndex = Grid.Record(row).Tab;
   };
-  Grid.AfterDelete = [] { ProjectChanged = true; };
 }
 
 void TDesignPage::AddObjectGridRecord(TPageItem* icon) {
@@ -61,7 +59,7 @@ void TDesignPage::UpdateGridPosition() {
 
 void TDesignPage::DeleteObjectGridRecord(TPageItem* icon) {
   const int row = Grid.RowOf(icon);
-  if (row >= 0) Grid.Delete(row);  // not internal: a deletion marks the project changed
+  if (row >= 0) Grid.Delete(row);
 }
 
 void TDesignPage::SelectGridRow(int row) {
@@ -111,7 +109,7 @@ bool TDesignPage::DropGridRow(int dragRow, int targetRow) {
   UpdateObjectGrid();
   Grid.SetCurrentRow(Grid.RowOf(dragged));
   UpdatePreview();
-  PostProjectChanged();  // the page order is what the page file keeps
+  MarkChanged();  // the page order is what the page file keeps
   return true;
 }
 
@@ -171,7 +169,7 @@ bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
   }
   if (moved) {
     emit itemChanged(icon);
-    PostProjectChanged();  // a typed position is unsaved work too
+    MarkChanged();  // a typed position is unsaved work too
   }
   UpdateGridPosition();
   UpdatePreview();

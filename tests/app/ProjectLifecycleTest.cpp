@@ -163,6 +163,41 @@ TEST_F(Lifecycle, OpenProjectUsesTheChosenProjectConfig) {
   EXPECT_TRUE(ProjectIsOpen());
 }
 
+// Every kind of page edit reaches "Not saved" through the same route: the page tells its
+// change, the project counts it, the indicator follows; a save makes it clean again.
+TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
+  const std::vector<std::pair<const char*, std::function<void(TDesignPage&)>>> edits = {
+      {"delete", [](TDesignPage& page) {
+         page.SelectImageItem(page.ItemList.at(1).get(), false);
+         page.KeyUpMessage(Qt::Key_Delete);
+       }},
+      {"drag", [](TDesignPage& page) {
+         page.SelectImageItem(page.ItemList.at(1).get(), false);
+         page.MoveSelected(page.ItemList.at(1).get(), 8, 4);
+       }},
+      {"typed position", [](TDesignPage& page) {
+         page.SelectImageItem(page.ItemList.at(1).get(), false);
+         ASSERT_TRUE(page.ObjectPropertyListSetEditText(TDesignPage::PropertyRowLeft, "30"));
+       }},
+      {"layer move", [](TDesignPage& page) {
+         TPageItem* icon = page.ItemList.at(1).get();
+         ASSERT_TRUE(page.MoveIconToLayer(icon, icon->LayerID == 3 ? 4 : 3));
+       }},
+      {"tab edit", [](TDesignPage& page) { ASSERT_TRUE(page.EditGridTab(1, "9")); }},
+      {"library drop", [](TDesignPage& page) { ASSERT_TRUE(page.DropLibraryIcon(2, 400, 300)); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    Open(lobby);
+    ASSERT_EQ(view.DirtyIndicator, "") << name;
+    edit(*FindDesignPage(1));
+    EXPECT_TRUE(ProjectChanged) << name;
+    EXPECT_EQ(view.DirtyIndicator, "Not saved") << name;
+    EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); })) << name;
+    EXPECT_EQ(view.DirtyIndicator, "") << name;
+    EXPECT_FALSE(ProjectChanged) << name;
+  }
+}
+
 TEST_F(Lifecycle, DirtyFlagFollowsTheNotifications) {
   Open(lobby);
   MoveIcon(1, 1, 104, 100);

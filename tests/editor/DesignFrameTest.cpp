@@ -266,8 +266,7 @@ TEST_F(DesignFrameTest, DeleteKeepsTheIconsFromAFixedOneOn) {
   QTest::keyRelease(&frame, Qt::Key_Delete);
   ASSERT_EQ(page->ItemList.size(), 1u);
   EXPECT_EQ(page->ItemList.front().get(), fixed);
-  EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // the two deleted icons are a change
 }
 
 TEST_F(DesignFrameTest, AnArrowKeyWithNothingSelectedPostsAChange) {

@@ -265,7 +265,7 @@ TEST_F(DesignPageTest, DeleteStopsAtAFixedIcon) {
     page->SelectImageItem(order[0], false);
     page->SelectImageItem(order[1], true);
     page->SelectImageItem(order[2], true);
-    ProjectChanged = false;
+    TakeMessages();
 
     page->KeyUpMessage(Qt::Key_Delete);
 
@@ -273,9 +273,8 @@ TEST_F(DesignPageTest, DeleteStopsAtAFixedIcon) {
     EXPECT_EQ(page->Grid.RecordCount(), static_cast<int>(c.remaining));
     EXPECT_EQ(page->ItemList.front().get(), fixed);
     EXPECT_EQ(page->Grid.Record(0).Item, fixed);
-    EXPECT_TRUE(TakeMessages().empty());
-    // The deletions from the grid's store marked the project changed themselves.
-    EXPECT_EQ(ProjectChanged, c.fixedFirst);
+    // The icons deleted before the fixed one are a change, told like every other.
+    EXPECT_EQ(TakeMessages(), c.fixedFirst ? Messages{ChangeData()} : Messages{});
   }
 }
 
@@ -292,7 +291,6 @@ TEST_F(DesignPageTest, DeletingMovableIconsRemovesTheirRowsAndPostsAChange) {
   EXPECT_EQ(page->Grid.RecordCount(), 1);
   EXPECT_EQ(page->Grid.Record(0).Left, 10);
   EXPECT_TRUE(page->SelectItemList.empty());
-  EXPECT_TRUE(ProjectChanged);
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 

@@ -64,10 +64,13 @@ class TEditorTest : public ::testing::Test {
     return IconManager.Append(std::move(item));
   }
 
-  // An editable page holding nothing yet.
-  static std::unique_ptr<TDesignPage> MakePage(bool editable = true, int menuId = 1) {
+  // An editable page holding nothing yet; its changes are logged as WM_CHANGEDATA 1, the
+  // notice the project takes from it.
+  std::unique_ptr<TDesignPage> MakePage(bool editable = true, int menuId = 1) {
     auto page = std::make_unique<TDesignPage>(menuId);
     page->Editable = editable;
+    QObject::connect(page.get(), &TDesignPage::contentChanged, &Log,
+                     [this] { Log.Messages.push_back(ChangeData()); });
     return page;
   }
 
@@ -79,7 +82,8 @@ class TEditorTest : public ::testing::Test {
     return icon;
   }
 
-  // The messages posted since the last call, once the event loop has delivered them.
+  // The messages posted since the last call, once the event loop has delivered them, and the
+  // pages' change notices.
   std::vector<std::pair<int, qintptr>> TakeMessages() {
     ProcessPostedMessages();
     return std::exchange(Log.Messages, {});

@@ -119,7 +119,6 @@ TUserMainForm::TUserMainForm(QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("UserMainForm"));
   setWindowTitle(ApplicationTitle);
-  ProjectChanged = false;
   LibraryDragging = false;
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
 
@@ -569,18 +568,11 @@ void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
 }
 
 void TUserMainForm::ChangeBackgroundOnAllPages() {
-  bool pageChanged = false;
   for (const auto& menu : MenuList) {
     if (menu->BackgroundGroup != 0) continue;
-    TDesignPage* page = FindDesignPage(menu->MenuID);
-    if (!page) continue;
-    const int before = page->ItemList.empty() ? -1 : page->ItemList.front()->Code();
-    page->ChanageMainBackground();
-    pageChanged |= !page->ItemList.empty() && page->ItemList.front()->Code() != before;
+    if (TDesignPage* page = FindDesignPage(menu->MenuID)) page->ChanageMainBackground();
   }
   if (CurrentDesignFrame) CurrentDesignFrame->UpdateBackground();
-  // A page that now shows another background has content its file does not hold yet.
-  if (pageChanged) PostToMainWindow(WM_CHANGEDATA, 1);
 }
 
 void TUserMainForm::ManageBackground() {

@@ -3,7 +3,6 @@
 #include "editor/ui/DesignFrame.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -190,7 +189,6 @@ void TMyImage::MouseMove(QPoint pagePos) {
   if (!FMDown || !page->Editable || !CanEdit()) return;
   const QPoint delta = pagePos - Bounds().topLeft() - FSavePoint;
   page->MoveSelected(FItem, delta.x(), delta.y());
-  PostToMainWindow(WM_CHANGEDATA, 1);
 }
 
 void TMyImage::MouseRelease(Qt::MouseButton button) {
