@@ -170,6 +170,7 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
       SetItemSelected(image, true);
       ShowObjectProperty();
       SelectItemNodes();
+      FocusGridRow(image);
     }
     SetPopupEntries({.Alignment = true, .LinkMenu = false, .IHInterface = false});
     return;
@@ -180,6 +181,7 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
   SetItemSelected(image, true);
   ShowObjectProperty();
   SelectItemNodes();
+  FocusGridRow(image);
   SetPopupEntries({.Alignment = false,
                    .LinkMenu = image->LinkedMenuID() > 0,
                    .IHInterface = IsIHInterface && IsIHIcon(image->Code())});

@@ -176,6 +176,9 @@ class TDesignPage : public QObject {
   void AddObjectGridRecord(TPageItem* icon);
   void UpdateObjectGrid();
   void ClearObjectGrid();
+  // Makes the icon's own row the grid's focused row, so the grid follows a selection made on
+  // the page.
+  void FocusGridRow(const TPageItem* icon);
   // Writes the position of every selected icon into its own grid row.
   void UpdateGridPosition();
   // Deletes the icon's own row.

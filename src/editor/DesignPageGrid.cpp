@@ -52,6 +52,11 @@ void TDesignPage::WriteGridPosition(TPageItem* icon) {
   Grid.Write(row, record);  // the grid's focused row stays where the user left it
 }
 
+void TDesignPage::FocusGridRow(const TPageItem* icon) {
+  const int row = Grid.RowOf(icon);
+  if (row >= 0) Grid.SetCurrentRow(row);
+}
+
 void TDesignPage::UpdateGridPosition() {
   for (TPageItem* item : SelectItemList)
     if (item->IsIcon()) WriteGridPosition(item);

@@ -537,6 +537,27 @@ TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
   EXPECT_EQ(grid->Model()->rowCount(), 3);
 }
 
+TEST_F(DesignFrameTest, TheGridFollowsASelectionMadeOnThePage) {
+  AddIcon(1, 40, 40);
+  AddIcon(2, 40, 40);
+  auto page = MakePage();
+  Place(*page, 1, 100, 50);
+  Place(*page, 2, 300, 50);
+  Place(*page, 1, 500, 50);
+  TDesignFrame& frame = Show(*page, true);
+  TObjectGridView* grid = frame.Grid_Object();
+  const struct {
+    QPoint At;
+    Qt::KeyboardModifiers Modifiers;
+    int Row;
+  } clicks[] = {{{310, 60}, {}, 1}, {{510, 60}, {}, 2}, {{110, 60}, Qt::ControlModifier, 0}};
+  for (const auto& click : clicks) {
+    QTest::mouseClick(&frame, Qt::LeftButton, click.Modifiers, click.At);
+    EXPECT_EQ(page->Grid.CurrentRow(), click.Row);
+    EXPECT_EQ(grid->currentIndex().row(), click.Row);
+  }
+}
+
 TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
@@ -558,9 +579,14 @@ TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
   const QModelIndex left = inspector->model()->index(TDesignPage::PropertyRowLeft, 1);
   TypeIntoCell(inspector, left, "170");
   EXPECT_EQ(icon->Left, 100);
-  EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "170");  // the typed text stays
+  EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "25");  // refused: the page's value again
+  for (const char* refused : {"abc", "-3", ""}) {
+    TypeIntoCell(inspector, left, refused);
+    EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "25") << refused;
+  }
   TypeIntoCell(inspector, left, "169");
   EXPECT_EQ(icon->Left, 676);
+  EXPECT_EQ(inspector->Value(TDesignPage::PropertyRowLeft), "169");
   EXPECT_EQ(page->Grid.Record(0).Left, 169);
   EXPECT_EQ(TakeMessages(), Messages(2, ChangeData()));  // one per accepted position
 }

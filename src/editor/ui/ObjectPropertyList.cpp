@@ -51,6 +51,7 @@ void TObjectPropertyList::Refill() {
 
 void TObjectPropertyList::ObjectPropertyListSetEditText(QTableWidgetItem* changed) {
   if (FFilling || changed->column() != 1) return;
-  // A refused text stays in the row as typed; an accepted one is not shown again either.
+  // The page decides; the row then shows the page's own value, so a refused text never stays.
   RunGuarded([&] { FPage->ObjectPropertyListSetEditText(changed->row(), changed->text()); });
+  FPage->ShowObjectProperty();
 }
