@@ -83,7 +83,6 @@ class TDesignPage : public QObject {
   const int MenuID;
   bool Editable = false;
   bool IsIHInterface = false;
-  bool MDown = false;  // the left button is held on one of the page's icons
 
   TOwnedList<TPageItem> ItemList;        // placed icons, page order
   TOwnedList<TPageItem> LayerItems;      // layer rectangles, beneath every icon

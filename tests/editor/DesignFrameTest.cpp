@@ -149,7 +149,7 @@ TEST_F(DesignFrameTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {
   EXPECT_EQ(partner->Bounds().topLeft(), QPoint(220, 112));
   EXPECT_EQ(page->Grid.Record(0).Left, 30);
   EXPECT_EQ(page->Grid.Record(1).Top, 28);
-  EXPECT_FALSE(page->MDown);
+  EXPECT_FALSE(frame.ImageOf(icon)->MDown());
   EXPECT_EQ(TakeMessages(), (Messages{ChangeData(), ChangeData()}));  // the move, then the snap
 }
 

@@ -178,7 +178,6 @@ void TMyImage::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifier
   if (button != Qt::LeftButton || !FItem->IsIcon() || FItem->IsBackground()) return;
   TDesignPage* page = FDesignFrame->Page();
   FMDown = true;
-  page->MDown = true;
   FSavePoint = pagePos - Bounds().topLeft();
   // Also on read-only pages and for fixed icons: they can be selected, not moved.
   page->SelectImageItem(FItem, modifiers.testFlag(Qt::ControlModifier));
@@ -194,7 +193,6 @@ void TMyImage::MouseMove(QPoint pagePos) {
 void TMyImage::MouseRelease(Qt::MouseButton button) {
   if (button != Qt::LeftButton || !FMDown) return;
   TDesignPage* page = FDesignFrame->Page();
-  page->MDown = false;
   FMDown = false;
   page->AlignmentSelected();
 }

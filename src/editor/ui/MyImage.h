@@ -22,6 +22,8 @@ class TMyImage {
   bool CanEdit() const { return FItem->CanEdit; }
   QRect Bounds() const { return FItem->Bounds(); }
   bool Visible() const { return FItem->Visible; }
+  // The left button went down on the item and is still held.
+  bool MDown() const { return FMDown; }
   // The page area the item covered when it was last asked to repaint.
   QRect ShownRect;
 
