@@ -1,5 +1,6 @@
 #include "model/IconRegistry.h"
 
+#include "model/BmpReader.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/IconFileName.h"
@@ -25,26 +26,52 @@ QImage LoadTransparentBitmap(const QString& path) {
 
 namespace {
 
-QImage LoadIconBitmap(const QString& path) {
-  const QImage image = LoadTransparentBitmap(path);
-  if (image.isNull())
-    throw TError(QStringLiteral("%1: the bitmap cannot be decoded").arg(QDir::toNativeSeparators(path)));
-  return image;
+// The size of a bitmap file, from its headers once they are checked against the file;
+// throws TError naming the file when it is not a sound BMP.
+QSize CheckedBitmapSize(const QString& path) {
+  try {
+    const TBmpReader bitmap(ReadRegularFile(path), path);
+    return {bitmap.Width(), bitmap.Height()};
+  } catch (const TError& error) {
+    throw TError(QStringLiteral("%1 (the bitmap cannot be decoded)").arg(error.text()));
+  }
 }
 
 }  // namespace
 
+void TRIconItem::TLazyPicture::Reset(const QString& path) {
+  FPath = path;
+  FImage = QImage();
+  FDecoded = path.isEmpty();
+}
+
+const QImage& TRIconItem::TLazyPicture::Get() const {
+  if (!FDecoded) {
+    FDecoded = true;
+    try {
+      FImage = LoadTransparentBitmap(FPath);
+    } catch (const TError&) {
+      // Checked when loaded; a file that went away since draws nothing rather than failing a paint.
+      FImage = QImage();
+    }
+  }
+  return FImage;
+}
+
 void TRIconItem::LoadImage() {
   const QString folder = ProjectPath + QStringLiteral("Icon/");
   if (!ImageFileName.isEmpty() && PathIsPresent(folder + ImageFileName)) {
-    FImage = LoadIconBitmap(folder + ImageFileName);
-    Width = FImage.width();
-    Height = FImage.height();
+    const QSize size = CheckedBitmapSize(folder + ImageFileName);
+    FImage.Reset(folder + ImageFileName);
+    Width = size.width();
+    Height = size.height();
   }
   if (IconType == ritSubMenu) {
     DownImageFileName = TIconFileName::PressedNameOf(ImageFileName);
-    if (!ImageFileName.isEmpty() && PathIsPresent(folder + DownImageFileName))
-      FDownImage = LoadIconBitmap(folder + DownImageFileName);
+    if (!ImageFileName.isEmpty() && PathIsPresent(folder + DownImageFileName)) {
+      CheckedBitmapSize(folder + DownImageFileName);
+      FDownImage.Reset(folder + DownImageFileName);
+    }
   }
 }
 

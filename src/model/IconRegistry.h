@@ -25,17 +25,32 @@ class TRIconItem {
   int LayerID = 0;
   QString DownImageFileName;
 
-  const QImage& Image() const { return FImage; }
-  const QImage& DownImage() const { return FDownImage; }
-  // (Re)loads the normal and, for sub-menu icons, the pressed bitmap; throws TError naming
-  // the file when a bitmap exists but cannot be decoded.
+  // The pictures, decoded the first time they are asked for (most of a library is never
+  // drawn: a check or an output needs only the sizes); null when there is no bitmap.
+  const QImage& Image() const { return FImage.Get(); }
+  const QImage& DownImage() const { return FDownImage.Get(); }
+  // (Re)reads the normal and, for sub-menu icons, the pressed bitmap: checks each file
+  // against its BMP headers and takes the icon's size from them, leaving the pixels for
+  // Image(). Throws TError naming the file when a bitmap exists but is not a sound BMP.
   void LoadImage();
   // The call ID as a number; false when it is not a decimal integer.
   bool CallMenuID(int& menuId) const;
 
  private:
-  QImage FImage;
-  QImage FDownImage;
+  // A bitmap file whose picture is decoded on first use.
+  class TLazyPicture {
+   public:
+    void Reset(const QString& path = {});
+    const QImage& Get() const;
+
+   private:
+    QString FPath;
+    mutable QImage FImage;
+    mutable bool FDecoded = true;
+  };
+
+  TLazyPicture FImage;
+  TLazyPicture FDownImage;
 };
 
 // Loads a BMP with pure magenta turned fully transparent; a null image when it cannot be
