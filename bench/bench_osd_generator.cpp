@@ -1,68 +1,88 @@
-// GenOSD on the reference icon set (121 bitmaps, 4.98 MB), side by side with the plain C
-// reference converter of the same set, in one run; prints the ratio at the end.
+// GenOSD on an icon set the benchmark makes itself (121 bitmaps: sizes like the bundled library's,
+// 24-bit, magenta transparent areas, one 720 x 576 background), side by side with a plain
+// reference loop in the same process and run: read each file, turn every pixel into ARGB1555,
+// write one file. Prints the ratio at the end (goal: at most 1.1).
 //   bench_osd_generator                    the benchmark
-//   bench_osd_generator --gen ICONS/ OUT/  one GenOSD run, for whole-process timing (hyperfine)
+//   bench_osd_generator --gen ICONS/ OUT/  one GenOSD run, for whole-process timing
+#include "model/FileIO.h"
 #include "model/Messages.h"
 #include "output/OsdImageGenerator.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
-const QString ReferenceFolder = QStringLiteral(PW_SOURCE_DIR "/../shared/bench-reference/");
+constexpr int IconCount = 121;
+QString IconFolder;
+QString OutputFolder;
 
-struct TReferenceSet {
-  QString Icons;
-  QString Output;
-  QString Limit;  // the compiled C reference, empty when no compiler is at hand
-};
-TReferenceSet Set;
+// Sizes as the bundled library has them, with some odd widths for row padding.
+constexpr QSize IconSizes[] = {{96, 88}, {88, 88}, {208, 32}, {80, 80}, {64, 64}, {176, 48},
+                               {48, 48}, {160, 40}, {96, 40}, {57, 43}, {181, 119}, {93, 41}};
 
-bool RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-    std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
-    return false;
+// A deterministic icon: a gradient with a framed shape, magenta outside the shape.
+QImage MakeIcon(int code, QSize size) {
+  QImage image(size, QImage::Format_RGB888);
+  image.fill(QColor(255, 0, 255));
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, size.width(), size.height());
+  gradient.setColorAt(0, QColor::fromHsv((code * 37) % 360, 200, 230));
+  gradient.setColorAt(1, QColor::fromHsv((code * 37 + 120) % 360, 180, 90));
+  painter.setBrush(gradient);
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawRoundedRect(QRect(QPoint(2, 2), size - QSize(5, 5)), 8, 8);
+  painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QString::number(code));
+  return image;
+}
+
+bool MakeIconSet() {
+  if (!QDir().mkpath(IconFolder) || !QDir().mkpath(OutputFolder)) return false;
+  for (int code = 0; code < IconCount; ++code) {
+    const QSize size = code == 0 ? QSize(720, 576) : IconSizes[code % std::size(IconSizes)];
+    const QString name = QStringLiteral("%1-Icon%2.bmp").arg(code, 3, 10, QLatin1Char('0')).arg(code);
+    if (!MakeIcon(code, size).save(IconFolder + name, "BMP")) return false;
   }
   return true;
 }
 
-void BM_GenOSD(benchmark::State& state) {
-  for (auto _ : state) GenOSD(Set.Icons, Set.Output);
-  state.SetItemsProcessed(state.iterations() * 121);
-}
-
-// The C reference as a whole process, as its own figures are measured.
-void BM_CReference(benchmark::State& state) {
-  const std::string limit = Set.Limit.toStdString();
-  const std::string out = (Set.Output + "reference.bin").toStdString();
-  const std::string icons = Set.Icons.toStdString();
-  char* argv[] = {const_cast<char*>(limit.c_str()), const_cast<char*>("-f"), const_cast<char*>("argb1555"),
-                  const_cast<char*>(out.c_str()), const_cast<char*>(icons.c_str()), nullptr};
-  for (auto _ : state) {
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the C reference failed");
-      break;
+// The plain job: every 24-bit bitmap's pixels as ARGB1555 into one file.
+void ReferenceLoop() {
+  QByteArray out;
+  for (const QString& name : ListFolderFiles(IconFolder)) {
+    const QByteArray bytes = ReadRegularFile(IconFolder + name);
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int offset = d[10] | d[11] << 8 | d[12] << 16 | d[13] << 24;
+    const int width = d[18] | d[19] << 8;
+    const int height = d[22] | d[23] << 8;
+    const int stride = (width * 3 + 3) & ~3;
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(width) * height * 2);
+    auto* pixel = reinterpret_cast<std::uint16_t*>(out.data() + start);
+    for (int y = 0; y < height; ++y) {
+      const unsigned char* row = d + offset + qsizetype(height - 1 - y) * stride;
+      for (int x = 0; x < width; ++x, row += 3)
+        *pixel++ = ToArgb1555(std::uint32_t(row[2]) << 16 | std::uint32_t(row[1]) << 8 | row[0]);
     }
   }
-  state.SetItemsProcessed(state.iterations() * 121);
+  WriteFileAtomically(OutputFolder + QStringLiteral("reference.bin"), out);
+}
+
+void BM_GenOSD(benchmark::State& state) {
+  for (auto _ : state) GenOSD(IconFolder, OutputFolder);
+  state.SetItemsProcessed(state.iterations() * IconCount);
+}
+
+void BM_ReferenceLoop(benchmark::State& state) {
+  for (auto _ : state) ReferenceLoop();
+  state.SetItemsProcessed(state.iterations() * IconCount);
 }
 
 // Console output as usual, and the time of each benchmark kept for the ratio.
@@ -72,33 +92,16 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       // A single run, or the median of repetitions.
-      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+      if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
         Seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        CpuSeconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> Seconds;
+  std::map<std::string, double> CpuSeconds;
 };
-
-// Generates the reference set in a temporary folder and compiles the C reference beside it.
-bool PrepareReferenceSet(const QTemporaryDir& dir) {
-  if (!QFileInfo::exists(ReferenceFolder + "make_icons.py")) {
-    std::printf("Skipped: the benchmark reference (%s) is not beside the repository.\n", qPrintable(ReferenceFolder));
-    return false;
-  }
-  Set.Icons = dir.path() + "/icons/";
-  Set.Output = dir.path() + "/out/";
-  QDir().mkpath(Set.Output);
-  if (!RunTool("python3", {ReferenceFolder + "make_icons.py", Set.Icons})) return false;
-  // The set holds two bitmaps of code 000; an icon library gives each code one file, so the
-  // background takes the first free code. The pixels are the same 121 bitmaps.
-  if (!QFile::rename(Set.Icons + "000-Background.bmp", Set.Icons + "120-Background.bmp")) return false;
-  if (RunTool("gcc", {"-O2", "-o", dir.path() + "/limit", ReferenceFolder + "limit.c"}))
-    Set.Limit = dir.path() + "/limit";
-  else
-    std::printf("No C compiler: the C reference is left out.\n");
-  return true;
-}
 
 }  // namespace
 
@@ -115,17 +118,26 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   QTemporaryDir dir;
-  if (!PrepareReferenceSet(dir)) return 0;
+  IconFolder = dir.path() + QStringLiteral("/icons/");
+  OutputFolder = dir.path() + QStringLiteral("/out/");
+  if (!dir.isValid() || !MakeIconSet()) {
+    std::fprintf(stderr, "bench_osd_generator: the icon set could not be made in %s\n", qPrintable(dir.path()));
+    return 1;
+  }
 
-  benchmark::RegisterBenchmark("BM_GenOSD", BM_GenOSD)->Unit(benchmark::kMillisecond)->UseRealTime();
-  if (!Set.Limit.isEmpty())
-    benchmark::RegisterBenchmark("BM_CReference", BM_CReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("BM_GenOSD", BM_GenOSD)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+  benchmark::RegisterBenchmark("BM_ReferenceLoop", BM_ReferenceLoop)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(5);
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  if (reporter.Seconds.count("BM_GenOSD") && reporter.Seconds.count("BM_CReference"))
-    std::printf("GenOSD (in process) / C reference (whole process): %.2f (goal: at most 2)\n",
-                reporter.Seconds["BM_GenOSD"] / reporter.Seconds["BM_CReference"]);
+  if (reporter.Seconds.count("BM_GenOSD") && reporter.Seconds.count("BM_ReferenceLoop"))
+    std::printf("GenOSD / reference loop, same process and run: %.2f real time, %.2f CPU time (goal: at most 1.1)\n",
+                reporter.Seconds["BM_GenOSD"] / reporter.Seconds["BM_ReferenceLoop"],
+                reporter.CpuSeconds["BM_GenOSD"] / reporter.CpuSeconds["BM_ReferenceLoop"]);
   return 0;
 }

@@ -137,8 +137,7 @@ void TBmpReader::ReadRow(int y, std::uint32_t* out) const {
     for (int x = 0; x < FWidth; ++x) out[x] = line[x] & 0x00FFFFFFu;
     return;
   }
-  const int row = FTopDown ? y : FHeight - 1 - y;
-  const auto* s = reinterpret_cast<const unsigned char*>(FBytes.constData() + FPixelOffset + FStride * row);
+  const unsigned char* s = RowBytes(y);
   switch (FBitCount) {
     case 24:
       for (int x = 0; x < FWidth; ++x, s += 3)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // A bitmap chosen to replace an icon or the background, read and checked completely before
 // anything is replaced: the bytes to write and the picture they show.
@@ -28,6 +29,19 @@ class TBmpReader {
   int Height() const { return FHeight; }
   // Decodes row y (0 = top) into Width() pixels 0x00RRGGBB.
   void ReadRow(int y, std::uint32_t* out) const;
+  // Decodes row y and converts each pixel 0x00RRGGBB on the way: out[x] = convert(pixel).
+  // The common 24-bit bitmaps go from the file's bytes to the output in one pass.
+  template <typename T, typename Convert>
+  void ConvertRow(int y, T* out, Convert convert) const {
+    if (FFallback.isNull() && FBitCount == 24) {
+      const auto* s = RowBytes(y);
+      for (int x = 0; x < FWidth; ++x, s += 3) out[x] = convert(std::uint32_t(s[2]) << 16 | s[1] << 8 | s[0]);
+      return;
+    }
+    FRowBuffer.resize(static_cast<size_t>(FWidth));
+    ReadRow(y, FRowBuffer.data());
+    for (int x = 0; x < FWidth; ++x) out[x] = convert(FRowBuffer[static_cast<size_t>(x)]);
+  }
 
  private:
   struct TChannel {
@@ -40,6 +54,11 @@ class TBmpReader {
   void UseQImage(const QString& fileName);
   static TChannel ChannelOf(std::uint32_t mask);
   static std::uint32_t Expand(std::uint32_t pixel, const TChannel& channel);
+  // The file's bytes of row y (0 = top).
+  const unsigned char* RowBytes(int y) const {
+    const int row = FTopDown ? y : FHeight - 1 - y;
+    return reinterpret_cast<const unsigned char*>(FBytes.constData() + FPixelOffset + FStride * row);
+  }
 
   QByteArray FBytes;
   int FWidth = 0;
@@ -51,4 +70,5 @@ class TBmpReader {
   std::array<std::uint32_t, 256> FPalette{};
   TChannel FRed, FGreen, FBlue;
   QImage FFallback;  // set when QImage decodes the file
+  mutable std::vector<std::uint32_t> FRowBuffer;
 };

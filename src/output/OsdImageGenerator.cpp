@@ -7,6 +7,8 @@
 #include "model/Messages.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <QtEndian>
 #include <map>
 #include <vector>
@@ -91,17 +93,17 @@ class TPixelWriter {
     const qsizetype pixelCount = static_cast<qsizetype>(width) * height;
     // Images start on a 4-byte boundary: an odd pixel count gets one zero pixel of padding.
     const qsizetype paddedCount = pixelCount + (pixelCount & 1);
-    FPixels.assign(static_cast<size_t>(paddedCount), 0);
-    FRow.resize(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-      bitmap.ReadRow(y, FRow.data());
-      std::uint16_t* out = FPixels.data() + static_cast<qsizetype>(y) * width;
-      for (int x = 0; x < width; ++x) out[x] = qToLittleEndian(ToArgb1555(FRow[static_cast<size_t>(x)]));
-    }
+    const qsizetype bytes = paddedCount * 2;
+    // Each row is read and converted straight into OSD.DAT's bytes.
+    const qsizetype start = FData.size();
+    FData.resize(start + bytes);
+    auto* out = reinterpret_cast<std::uint16_t*>(FData.data() + start);
+    for (int y = 0; y < height; ++y)
+      bitmap.ConvertRow(y, out + static_cast<qsizetype>(y) * width,
+                        [](std::uint32_t rgb) { return qToLittleEndian(ToArgb1555(rgb)); });
+    if (pixelCount & 1) out[pixelCount] = 0;
     const TPlacedImage placed{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
                               FOffset};
-    const qsizetype bytes = paddedCount * 2;
-    FData.append(reinterpret_cast<const char*>(FPixels.data()), bytes);
     FOffset += static_cast<std::uint32_t>(bytes);
     ++FImageCount;
     return placed;
@@ -114,8 +116,6 @@ class TPixelWriter {
   QByteArray& FData;
   std::uint32_t FOffset = OsdFormat::HeaderSize;
   std::uint32_t FImageCount = 0;
-  std::vector<std::uint16_t> FPixels;
-  std::vector<std::uint32_t> FRow;
 };
 
 void PutEntry(QByteArray& index, int code, const TPlacedImage& normal, const TPlacedImage* pressed) {
@@ -135,6 +135,11 @@ void GenOSD(const QString& iconFolder, const QString& outputFolder) {
   const std::map<int, TIconFiles> icons = CollectIconFiles(iconFolder);
 
   QByteArray data(OsdFormat::HeaderSize, '\0');  // room for the header, written last
+  // 24-bit pixels become 16-bit ones: the bitmaps' total size is room enough for the usual case.
+  qint64 sourceBytes = 0;
+  for (const auto& [code, files] : icons)
+    sourceBytes += QFileInfo(iconFolder + files.Normal).size() + QFileInfo(iconFolder + files.Pressed).size();
+  data.reserve(OsdFormat::HeaderSize + static_cast<qsizetype>(std::min<qint64>(sourceBytes, MaxDeviceFileSize)));
   TPixelWriter pixels(data);
   QByteArray entries;
   entries.reserve(static_cast<qsizetype>(icons.size()) * OsdFormat::IndexEntrySize);
