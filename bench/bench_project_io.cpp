@@ -1,5 +1,6 @@
-// Opening and saving a large project: 100 menus of 40 icons each on a 256-icon library,
-// generated into a temporary folder at start.
+// Opening and saving a large project: 100 menus of 40 icons each on a 256-icon library of
+// 88 x 88 bitmaps (the size most icons of the bundled library have), generated into a
+// temporary folder at start.
 // Goals on a 2-core machine: loading every page file with the library configuration
 // below 150 ms, saving every page below 100 ms (medians).
 #include "../tests/common/ProjectFixture.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const QString root = WithTrailingSeparator(dir.path());
-  const TProjectFixture project = TProjectFixture::Large(100, 40, 256);
+  const TProjectFixture project = TProjectFixture::Large(100, 40, 256, 88, 88);
   project.WriteAppFolder(root + "App/");
   InitAppPaths(root + "App/");
   ProjectFolder = root + "Large/";

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -56,11 +57,16 @@ class TProjectFixture {
     return f;
   }
 
-  // A large project: a library of Image icons 0 .. libraryIcons-1 (16 x 16), menus 1 .. menus,
-  // each page holding iconsPerPage icons side by side and editable.
-  static TProjectFixture Large(int menus, int iconsPerPage, int libraryIcons) {
+  // A large project: a library of Image icons 0 .. libraryIcons-1 (16 x 16 unless given),
+  // menus 1 .. menus, each page holding iconsPerPage icons side by side and editable.
+  static TProjectFixture Large(int menus, int iconsPerPage, int libraryIcons, int iconWidth = 16,
+                               int iconHeight = 16) {
     TProjectFixture f;
-    for (int code = 0; code < libraryIcons; ++code) f.Icons.push_back({code, 3, 16, 16, 2});
+    for (int code = 0; code < libraryIcons; ++code) f.Icons.push_back({code, 3, iconWidth, iconHeight, 2});
+    // Rows of icons 44 pixels apart, or further for larger icons, so none overlap.
+    const int stepX = std::max(44, iconWidth);
+    const int stepY = std::max(44, iconHeight);
+    const int columns = std::max(1, 704 / stepX);
     QString available;
     for (int k = 0; k < iconsPerPage; ++k) available += (k ? "," : "") + QString::number(k);
     for (int m = 1; m <= menus; ++m) {
@@ -68,7 +74,7 @@ class TProjectFixture {
       f.UserMenus.push_back({m, available});
       auto& page = f.Pages[m];
       for (int k = 0; k < iconsPerPage; ++k)
-        page.push_back({k, (m * 7 + k) % libraryIcons, (k % 16) * 44, (k / 16) * 44, 2});
+        page.push_back({k, (m * 7 + k) % libraryIcons, (k % columns) * stepX, (k / columns) * stepY, 2});
     }
     return f;
   }
