@@ -8,6 +8,7 @@
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
 #include "editor/ui/DesignFrame.h"
+#include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
 #include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidgetItemIterator>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -105,6 +107,33 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   EXPECT_TRUE(window->PopMenu_SelectMenu()->actions()[0]->isChecked());
   EXPECT_EQ(pager->tabPosition(), QTabWidget::South);
   EXPECT_FALSE(pager->isMovable());
+}
+
+// A page's grid, inspector and layer tree are made when the page is first shown, and then show
+// the icons the page already holds; a project of many pages builds none for pages not shown.
+TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
+  TProjectFixture world = ThreeMenus();
+  world.Pages[12] = {{-1, 0, 0, 0, 1}, {2, 2, 100, 100, 2}, {3, 3, 200, 100, 3}};
+  MakeWorld(world);
+  Open(project);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  TDesignFrame* frame = window->FindDesignFrame(12);
+  EXPECT_TRUE(window->FindDesignFrame(1)->ToolViewsCreated());
+  EXPECT_FALSE(frame->ToolViewsCreated());
+
+  window->DesignPager()->setCurrentIndex(2);
+  ASSERT_TRUE(frame->ToolViewsCreated());
+  const TObjectGridModel* grid = frame->Grid_Object()->Model();
+  ASSERT_EQ(grid->rowCount(), 3);
+  const int codes[] = {0, 2, 3};
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(grid->data(grid->index(row, TObjectGridModel::ColumnCode)).toInt(), codes[row]) << row;
+  QStringList nodes;
+  for (QTreeWidgetItemIterator it(frame->OSDLayerTree()); *it; ++it)
+    if ((*it)->parent()) nodes << (*it)->text(0);
+  EXPECT_EQ(nodes, (QStringList{"002-Image.bmp", "003-Image.bmp"}));
+  EXPECT_TRUE(frame->Grid_Object()->isVisibleTo(frame));
 }
 
 TEST_F(ShellTest, OnlyTheUserMenuPageIsEditableAndOnlyReadOnlyTabsShowTheImage) {

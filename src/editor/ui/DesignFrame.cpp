@@ -90,25 +90,18 @@ void TDesignFrame::CreateToolWindow() {
   FObjectPager->setTabPosition(QTabWidget::South);
   FObjectPager->setStyleSheet(QStringLiteral("QTabBar::tab { width: 120px; }"));
 
-  auto* gridPage = new QWidget;
-  gridPage->setObjectName(QStringLiteral("ImageObjectGrid"));
-  FGrid = new TObjectGridView(FPage, gridPage);
-  auto* propertyPage = new QWidget;
-  propertyPage->setObjectName(QStringLiteral("ImageObjectProperty"));
-  FPropertyList = new TObjectPropertyList(FPage, propertyPage);
-  auto* structurePage = new QWidget;
-  structurePage->setObjectName(QStringLiteral("OSDStructure"));
-  FLayerTree = new TOSDLayerTree(FPage, structurePage);
-  const std::pair<QWidget*, QWidget*> tabs[] = {{gridPage, FGrid}, {propertyPage, FPropertyList},
-                                                {structurePage, FLayerTree}};
-  for (auto [tabPage, content] : tabs) {
+  // The tabs' pages now; their views (grid, inspector, layer tree) when the frame is first
+  // shown, so a project of many pages opens without building views nobody looks at.
+  const std::pair<const char*, const char*> tabs[] = {{"ImageObjectGrid", "Object Grid"},
+                                                      {"ImageObjectProperty", "Object Inspector"},
+                                                      {"OSDStructure", "OSD Structure"}};
+  for (const auto& [name, caption] : tabs) {
+    auto* tabPage = new QWidget;
+    tabPage->setObjectName(QLatin1String(name));
     auto* layout = new QVBoxLayout(tabPage);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
+    FObjectPager->addTab(tabPage, QLatin1String(caption));
   }
-  FObjectPager->addTab(gridPage, QStringLiteral("Object Grid"));
-  FObjectPager->addTab(propertyPage, QStringLiteral("Object Inspector"));
-  FObjectPager->addTab(structurePage, QStringLiteral("OSD Structure"));
   FObjectPager->setCurrentIndex(0);
 
   FPreviewPanel = new QWidget(FToolWindow);
@@ -152,9 +145,40 @@ void TDesignFrame::SetToolWindowVisible(bool visible) {
 bool TDesignFrame::ToolWindowVisible() const { return !FToolWindow->isHidden(); }
 
 void TDesignFrame::DoInitToolWindow(bool enable) {
-  FGrid->setEnabled(enable);
-  FPropertyList->setEnabled(enable);
-  FLayerTree->setEnabled(enable);
+  // The tab pages carry the state, so views made later are enabled or disabled with them.
+  for (int i = 0; i < FObjectPager->count(); ++i) FObjectPager->widget(i)->setEnabled(enable);
+}
+
+void TDesignFrame::CreateToolViews() const {
+  if (FGrid) return;
+  FGrid = new TObjectGridView(FPage, FObjectPager->widget(0));
+  FPropertyList = new TObjectPropertyList(FPage, FObjectPager->widget(1));
+  FLayerTree = new TOSDLayerTree(FPage, FObjectPager->widget(2));
+  for (QWidget* view : {static_cast<QWidget*>(FGrid), static_cast<QWidget*>(FPropertyList),
+                        static_cast<QWidget*>(FLayerTree)}) {
+    view->parentWidget()->layout()->addWidget(view);
+    view->show();  // shown with its tab page, whether that is on screen yet or not
+  }
+}
+
+TObjectGridView* TDesignFrame::Grid_Object() const {
+  CreateToolViews();
+  return FGrid;
+}
+
+TObjectPropertyList* TDesignFrame::ObjectPropertyList() const {
+  CreateToolViews();
+  return FPropertyList;
+}
+
+TOSDLayerTree* TDesignFrame::OSDLayerTree() const {
+  CreateToolViews();
+  return FLayerTree;
+}
+
+void TDesignFrame::showEvent(QShowEvent* event) {
+  CreateToolViews();
+  QWidget::showEvent(event);
 }
 
 QSize TDesignFrame::sizeHint() const { return minimumSizeHint(); }

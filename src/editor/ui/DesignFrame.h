@@ -49,9 +49,11 @@ class TDesignFrame : public QWidget {
   void SetObjectPagerHeight(int height);
   QWidget* Panel_ToolWindow() const { return FToolWindow; }
   QTabWidget* ImageObjectPager() const { return FObjectPager; }
-  TObjectGridView* Grid_Object() const { return FGrid; }
-  TObjectPropertyList* ObjectPropertyList() const { return FPropertyList; }
-  TOSDLayerTree* OSDLayerTree() const { return FLayerTree; }
+  // The tool window's views, made when the frame is first shown (or asked for).
+  TObjectGridView* Grid_Object() const;
+  TObjectPropertyList* ObjectPropertyList() const;
+  TOSDLayerTree* OSDLayerTree() const;
+  bool ToolViewsCreated() const { return FGrid != nullptr; }
   // The preview area: the preview frame goes into PreviewAreaPanel (400 x 240 at (4, 6)).
   QWidget* Panel_Preview() const { return FPreviewPanel; }
   QWidget* PreviewAreaPanel() const { return FPreviewArea; }
@@ -89,6 +91,7 @@ class TDesignFrame : public QWidget {
   QSize minimumSizeHint() const override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -104,6 +107,7 @@ class TDesignFrame : public QWidget {
 
  private:
   void CreateToolWindow();
+  void CreateToolViews() const;
   void CreatePopupMenu();
   void ApplyPopupEntries();
   // True when at least one command of the popup menu is shown (separators do not count).
@@ -129,9 +133,9 @@ class TDesignFrame : public QWidget {
 
   QWidget* FToolWindow = nullptr;
   QTabWidget* FObjectPager = nullptr;
-  TObjectGridView* FGrid = nullptr;
-  TObjectPropertyList* FPropertyList = nullptr;
-  TOSDLayerTree* FLayerTree = nullptr;
+  mutable TObjectGridView* FGrid = nullptr;
+  mutable TObjectPropertyList* FPropertyList = nullptr;
+  mutable TOSDLayerTree* FLayerTree = nullptr;
   QWidget* FPreviewPanel = nullptr;
   QWidget* FPreviewArea = nullptr;
   QRadioButton* FRB35Inch = nullptr;
