@@ -111,7 +111,9 @@ TEST_F(IHInterfaceForm, ClientHeightSumsTheFramesUpTo650ThenScrolls) {
     EXPECT_EQ(form.height(), c.height) << c.frames;
     EXPECT_EQ(form.width(), 500);
     EXPECT_EQ(form.ScrollBox()->verticalScrollBar()->maximum() > 0, c.scrolls) << c.frames;
-    if (c.scrolls) EXPECT_EQ(form.ScrollBox()->widget()->height(), 4 * 178);
+    if (c.scrolls) {
+      EXPECT_EQ(form.ScrollBox()->widget()->height(), 4 * 178);
+    }
   }
 }
 
