@@ -84,7 +84,7 @@ TEST_F(LibraryPanel, EveryIconOnceInTheFirstSectionOfItsGroupFoundByItsCode) {
 TEST_F(LibraryPanel, DragDataCarriesTheIconCode) {
   std::unique_ptr<QMimeData> data(CreateLibraryDragData(9));
   EXPECT_EQ(data->data(TDesignFrame::IconCodeMimeType), "9");
-  EXPECT_EQ(LibraryDragMimeType, TDesignFrame::IconCodeMimeType);
+  EXPECT_EQ(data->formats(), QStringList{TDesignFrame::IconCodeMimeType});
 }
 
 TEST_F(LibraryPanel, FilterComparesCodesWithoutLeadingZeros) {
