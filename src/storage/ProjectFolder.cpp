@@ -114,10 +114,3 @@ void CopyConfigTemplates(const QString& target, TProjectCopy& copy) {
   if (CurrentDeviceType == DeviceOutdoorStation) return;
   CopyNewFile(ConfigPath + QStringLiteral("ID_IHInterface.xml"), target + QStringLiteral("IHInterface.xml"), copy);
 }
-
-bool DeletePageFiles(const QString& folder) {
-  QDir menu(folder + QStringLiteral("Menu"));
-  for (const QString& name : menu.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden))
-    menu.remove(name);
-  return true;
-}

@@ -33,5 +33,3 @@ TProjectCopy CopyProjectFolders(const QString& source, const QString& target);
 // Copies the device type's menu list template (and for the indoor monitor the IH template)
 // into target; never overwrites. Throws TError naming the file and the reason on failure.
 void CopyConfigTemplates(const QString& target, TProjectCopy& copy);
-// Deletes every page file (*.xml) of folder + "Menu/"; always true.
-bool DeletePageFiles(const QString& folder);

@@ -84,7 +84,7 @@ TEST_F(LibraryPanel, EveryIconOnceInTheFirstSectionOfItsGroupFoundByItsCode) {
 TEST_F(LibraryPanel, DragDataCarriesTheIconCode) {
   std::unique_ptr<QMimeData> data(CreateLibraryDragData(9));
   EXPECT_EQ(data->data(TDesignFrame::IconCodeMimeType), "9");
-  EXPECT_EQ(LibraryDragMimeType, TDesignFrame::IconCodeMimeType);
+  EXPECT_EQ(data->formats(), QStringList{TDesignFrame::IconCodeMimeType});
 }
 
 TEST_F(LibraryPanel, FilterComparesCodesWithoutLeadingZeros) {
@@ -194,7 +194,9 @@ TEST_F(ChangeIcon, ReplacesTheFileAndShowsTheNewPictureOnceEverywhere) {
   EXPECT_EQ(panel->LargeImageList()[1].toImage().pixelColor(26, 26), QColor(0, 255, 0));
   // Both placed copies of icon 1 now show the new bitmap.
   for (const auto& item : FindDesignPage(1)->ItemList)
-    if (item->Code() == 1) EXPECT_EQ(item->RIcon->Image().pixelColor(0, 0), QColor(0, 255, 0));
+    if (item->Code() == 1) {
+      EXPECT_EQ(item->RIcon->Image().pixelColor(0, 0), QColor(0, 255, 0));
+    }
   // The rebuilt panel still offers only the page's icons.
   EXPECT_EQ(panel->VisibleItems().size(), 2);
 }

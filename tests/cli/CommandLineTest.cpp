@@ -148,7 +148,9 @@ TEST_F(CommandLine, NewThenOutputWritesTheSameFilesAsTheProgram) {
   QStringList kinds;
   for (auto match = menuLine.globalMatch(info); match.hasNext();) {
     const QRegularExpressionMatch menu = match.next();
-    if (menu.captured(1) == "1") EXPECT_GT(menu.captured(2).toInt(), 0) << "the main page holds icons";
+    if (menu.captured(1) == "1") {
+      EXPECT_GT(menu.captured(2).toInt(), 0) << "the main page holds icons";
+    }
     kinds << menu.captured(3);
   }
   EXPECT_TRUE(kinds.contains("editable") && kinds.contains("read-only")) << info.toStdString();

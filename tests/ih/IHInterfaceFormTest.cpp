@@ -4,7 +4,7 @@
 
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
-#include "ih/ui/BaseIHFrame.h"
+#include "ih/ui/IHFrame.h"
 #include "ih/ui/IHInterfaceForm.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
@@ -111,16 +111,18 @@ TEST_F(IHInterfaceForm, ClientHeightSumsTheFramesUpTo650ThenScrolls) {
     EXPECT_EQ(form.height(), c.height) << c.frames;
     EXPECT_EQ(form.width(), 500);
     EXPECT_EQ(form.ScrollBox()->verticalScrollBar()->maximum() > 0, c.scrolls) << c.frames;
-    if (c.scrolls) EXPECT_EQ(form.ScrollBox()->widget()->height(), 4 * 178);
+    if (c.scrolls) {
+      EXPECT_EQ(form.ScrollBox()->widget()->height(), 4 * 178);
+    }
   }
 }
 
 TEST_F(IHInterfaceForm, EachTypeGetsItsFrameWithControlsNamedAfterItsCommands) {
-  const struct { TIHInterfaceType type; const char* frameClass; int height; QStringList checks; } cases[] = {
-      {ihtLighting, "TIHI_LightFrame", 121, {"Cmd_Status", "Cmd_Open", "Cmd_Close"}},
-      {ihtAirCon, "TIHI_AirConFrame", 178, {"Cmd_Status", "Cmd_Open", "Cmd_Close", "Cmd_Dec", "Cmd_Inc"}},
-      {ihtCurtain, "TIHI_CurtainFrame", 126, {"Cmd_Up", "Cmd_Stop", "Cmd_Down"}},
-      {ihtScenario, "TIHI_ScenarioFrame", 121, {"Cmd_Read", "Cmd_Enable"}}};
+  const struct { TIHInterfaceType type; int height; QStringList checks; } cases[] = {
+      {ihtLighting, 121, {"Cmd_Status", "Cmd_Open", "Cmd_Close"}},
+      {ihtAirCon, 178, {"Cmd_Status", "Cmd_Open", "Cmd_Close", "Cmd_Dec", "Cmd_Inc"}},
+      {ihtCurtain, 126, {"Cmd_Up", "Cmd_Stop", "Cmd_Down"}},
+      {ihtScenario, 121, {"Cmd_Read", "Cmd_Enable"}}};
   for (int i = 0; i < 4; ++i) {
     AddIcon(50 + i, ritSubMenu);
     AddRecord(50 + i, cases[i].type);
@@ -131,8 +133,8 @@ TEST_F(IHInterfaceForm, EachTypeGetsItsFrameWithControlsNamedAfterItsCommands) {
   TIHInterfaceForm form;
   ASSERT_EQ(form.Frames().size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    const TBaseIHFrame* frame = form.Frames()[i];  // record order
-    EXPECT_STREQ(frame->metaObject()->className(), cases[i].frameClass);
+    const TIHFrame* frame = form.Frames()[i];  // record order
+    EXPECT_EQ(frame->IHType(), cases[i].type);
     EXPECT_EQ(frame->objectName(), QStringLiteral("IHI_%1").arg(4 - i));
     EXPECT_EQ(frame->height(), cases[i].height);
     EXPECT_EQ(frame->IconCode(), 50 + i);
@@ -163,8 +165,8 @@ TEST_F(IHInterfaceForm, FramesShowTheRecordAndMarkTheChosenIcon) {
   IHEditIconCode = 21;
   TIHInterfaceForm form;
   ASSERT_EQ(form.Frames().size(), 2u);
-  TBaseIHFrame* plain = form.Frames()[0];
-  TBaseIHFrame* chosen = form.Frames()[1];
+  TIHFrame* plain = form.Frames()[0];
+  TIHFrame* chosen = form.Frames()[1];
   EXPECT_FALSE(Control<QCheckBox>(plain, "CB_Cmd_Open")->isChecked());
   EXPECT_TRUE(Control<QCheckBox>(plain, "CB_Cmd_Close")->isChecked());
   EXPECT_EQ(Control<QLineEdit>(plain, "Edit_Res_Open")->text(), "Open20");
@@ -186,7 +188,7 @@ TEST_F(IHInterfaceForm, UntickedCommandIsStoredDisabledWithItsTextKept) {
   Place(20);
   TIHInterfaceForm form;
   form.show();
-  TBaseIHFrame* frame = form.Frames().at(0);
+  TIHFrame* frame = form.Frames().at(0);
   QTest::mouseClick(Control<QCheckBox>(frame, "CB_Cmd_Open"), Qt::LeftButton, Qt::NoModifier, {4, 4});
   QLineEdit* resClose = Control<QLineEdit>(frame, "Edit_Res_Close");
   resClose->clear();

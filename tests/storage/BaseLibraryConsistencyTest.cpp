@@ -366,9 +366,10 @@ TEST_P(BaseSet, EveryMenuHasAWellFormedPageFileWithoutOverlaps) {
       for (size_t j = i + 1; j < boxes.size(); ++j) {
         const Box& a = boxes[i];
         const Box& b = boxes[j];
-        if ((a.Kind == 3 || a.Kind == 4) && (b.Kind == 3 || b.Kind == 4))
+        if ((a.Kind == 3 || a.Kind == 4) && (b.Kind == 3 || b.Kind == 4)) {
           EXPECT_FALSE(rectsOverlap(a.L, a.T, a.W, a.H, b.L, b.T, b.W, b.H))
               << where << ": icons " << a.Code << " and " << b.Code << " overlap";
+        }
       }
   }
   for (const QString& name : QDir(setFolder() + "Menu").entryList(QDir::Files, QDir::Name))
@@ -390,8 +391,9 @@ TEST_P(BaseSet, UserMenusAllowTheIconsAlreadyOnTheirPages) {
     }
     pugi::xml_document page;
     for (const PlacedIcon& p : pageIcons(*menu, page))
-      if (dev().Icon(p.Code) && dev().Icon(p.Code)->Kind != 1)
+      if (dev().Icon(p.Code) && dev().Icon(p.Code)->Kind != 1) {
         EXPECT_TRUE(allowed.count(p.Code)) << "menu " << id << ": placed icon " << p.Code << " is not available";
+      }
   }
 }
 
@@ -443,7 +445,9 @@ TEST(BaseLibrary, IconsNameExistingGroupsLayersAndMenus) {
       EXPECT_TRUE(groups.count(i.Group)) << d->Prefix << " code " << i.Code << ": group " << i.Group;
       EXPECT_TRUE(layerIds.count(i.Layer)) << d->Prefix << " code " << i.Code << ": layer " << i.Layer;
       EXPECT_GE(i.CallID, -1) << d->Prefix << " code " << i.Code;
-      if (i.CallID > 0) EXPECT_NE(d->Menu(i.CallID), nullptr) << d->Prefix << " code " << i.Code << " calls menu " << i.CallID;
+      if (i.CallID > 0) {
+        EXPECT_NE(d->Menu(i.CallID), nullptr) << d->Prefix << " code " << i.Code << " calls menu " << i.CallID;
+      }
     }
 }
 

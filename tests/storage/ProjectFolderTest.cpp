@@ -155,14 +155,4 @@ TEST_F(ProjectFolder, CopyFailuresAreNamedWithTheirReasonAndUndoLeavesTheFolderA
   EXPECT_FALSE(QFileInfo::exists(project + "Menu")) << "a folder the copy made goes again";
 }
 
-TEST_F(ProjectFolder, DeletePageFilesKeepsOtherFilesAndFolders) {
-  WriteTextFile(project + "Menu/1_Main.xml", "<Root/>");
-  WriteTextFile(project + "Menu/2_Setup.XML", "<Root/>");
-  WriteTextFile(project + "Menu/notes.txt", "keep");
-  QDir().mkpath(project + "Menu/sub.xml");
-  EXPECT_TRUE(DeletePageFiles(project));
-  EXPECT_EQ(QDir(project + "Menu").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
-            (QStringList{"notes.txt", "sub.xml"}));
-}
-
 }  // namespace

@@ -31,11 +31,11 @@ IconSpec background(const QString& name, int callId, std::function<QImage(int, i
 }
 
 IconSpec curve(const QString& name, int w, int h) {
-  return {name, 2, Decorations, h < w ? 2 : 3, -1, w, h, [](int w, int h, bool) { return art::GlowLine(w, h); }};
+  return {name, 2, Decorations, h < w ? 2 : 3, -1, w, h, [](int width, int height, bool) { return art::GlowLine(width, height); }};
 }
 
 IconSpec image(const QString& name, int group, int layer, int w, int h, std::function<QImage(int, int)> paint) {
-  return {name, 3, group, layer, -1, w, h, [paint](int w, int h, bool) { return paint(w, h); }};
+  return {name, 3, group, layer, -1, w, h, [paint](int width, int height, bool) { return paint(width, height); }};
 }
 
 IconSpec badge(const QString& name, Picto picto) {
@@ -52,7 +52,9 @@ IconSpec label(const QString& name, Picto picto, const QString& text) {
 
 IconSpec subMenu(const QString& name, int group, int callId, int w, int h, Picto picto, Face face = Face::Blue) {
   return {name, 4, group, 3, callId, w, h,
-          [name, picto, face](int w, int h, bool pressed) { return art::MenuButton(w, h, picto, name, face, pressed); }};
+          [name, picto, face](int width, int height, bool pressed) {
+            return art::MenuButton(width, height, picto, name, face, pressed);
+          }};
 }
 
 // The two standard button sizes.

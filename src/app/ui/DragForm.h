@@ -23,7 +23,6 @@ class TDragForm : public QWidget {
   QPixmap Picture() const;
   // The picture with the window's opacity applied, as the drag cursor shows it.
   QPixmap TranslucentPicture() const;
-  QLabel* DragImage() const { return FDragImage; }
 
  private:
   QLabel* FDragImage;

@@ -1,6 +1,7 @@
 #include "app/ui/LibraryPanel.h"
 
 #include "app/ui/DragForm.h"
+#include "editor/ui/DesignFrame.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -69,7 +70,7 @@ QPixmap Thumbnail(const QImage& image) {
 
 QMimeData* CreateLibraryDragData(int iconCode) {
   auto* data = new QMimeData;
-  data->setData(LibraryDragMimeType, QByteArray::number(iconCode));
+  data->setData(TDesignFrame::IconCodeMimeType, QByteArray::number(iconCode));
   return data;
 }
 

@@ -18,8 +18,8 @@ class TDragForm;
 class TLibraryGroupView;
 class TLibraryPanel;
 
-// What a drag out of the library carries: the icon code as decimal text.
-inline const QString LibraryDragMimeType = QStringLiteral("application/x-pagewright-icon-code");
+// What a drag out of the library carries: the icon code as decimal text, under the type a
+// design page accepts (TDesignFrame::IconCodeMimeType).
 QMimeData* CreateLibraryDragData(int iconCode);
 
 // One icon entry of the panel (registry order).

@@ -37,7 +37,6 @@ class TManageBackgroundForm : public QDialog {
   void Btn_OKClick();
 
   QLabel* Image_MainBackground0() const { return FPicture; }
-  QMenu* PopupMenu_Background() const { return FPopup; }
   QAction* Menu_ChangeBackground() const { return FChangeBackground; }
   QPushButton* Btn_OK() const { return FOK; }
   QPushButton* Btn_Cancel() const { return FCancel; }

@@ -71,7 +71,6 @@ TProjectInfoForm::TProjectInfoForm(QWidget* parent)
   // OK validates itself; the box must not accept on its own.
   connect(FOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(FScreenSize, &QComboBox::currentIndexChanged, this, [this] { CB_ScreenSizeChange(); });
 }
 
 void TProjectInfoForm::SetLanguageNameList(const TOwnedList<TMyLanguageItem>& languages) {
@@ -134,6 +133,5 @@ void TProjectInfoForm::Commit() {
   values.ScreenSize = screenSize.isEmpty() ? 0 : screenSize.section(QLatin1Char(' '), 0, 0).toInt();
   values.SystemType = FSystemType->currentText();
   values.Language = FLanguage->currentIndex() >= 0 ? FLanguage->currentIndex() + 1 : CurrentLanguage;
-  FSize = values.ScreenSize;
   if (CommitProjectInfo(values)) FChange = true;
 }

@@ -19,11 +19,8 @@ class TProjectInfoForm : public QDialog {
   explicit TProjectInfoForm(QWidget* parent = nullptr);
 
   // The languages offered (not owned), in list order.
-  const std::vector<TMyLanguageItem*>& LanguageNameList() const { return FLanguageNameList; }
   void SetLanguageNameList(const TOwnedList<TMyLanguageItem>& languages);
-  bool Edit() const { return FEdit; }
   void SetEdit(bool edit) { FEdit = edit; }
-  bool SaveAs() const { return FSaveAs; }
   void SetSaveAs(bool saveAs) { FSaveAs = saveAs; }
   // True after an OK whose values differed from the shared state.
   bool Change() const { return FChange; }
@@ -33,7 +30,6 @@ class TProjectInfoForm : public QDialog {
   void FormActivate();
   // Validates and commits; the dialog stays open after a validation message.
   void Btn_OKClick();
-  void CB_ScreenSizeChange() {}
 
   QComboBox* CB_VideoStandard() const { return FVideoStandard; }
   QComboBox* CB_ScreenSize() const { return FScreenSize; }
@@ -54,7 +50,6 @@ class TProjectInfoForm : public QDialog {
   bool FEdit = false;
   bool FSaveAs = false;
   bool FChange = false;
-  int FSize = 0;
   bool FActivated = false;
 
   QComboBox* FVideoStandard;

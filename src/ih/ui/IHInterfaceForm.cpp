@@ -2,7 +2,7 @@
 
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
-#include "ih/ui/BaseIHFrame.h"
+#include "ih/ui/IHFrame.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -104,7 +104,7 @@ void TIHInterfaceForm::CreateFrames() {
     for (size_t position = 0; position < page->ItemList.size(); ++position) {
       const TRIconItem* entry = page->ItemList[position]->RIcon;
       if (!entry || entry->IconType != ritSubMenu || entry->Code != record->IconCode) continue;
-      TBaseIHFrame* frame = CreateIHFrame(record->IHType, FFrameHolder);
+      auto* frame = new TIHFrame(record->IHType, FFrameHolder);
       frame->setObjectName(QStringLiteral("IHI_") + QString::number(position));
       FFrameHolder->layout()->addWidget(frame);
       frame->SetIconCode(record->IconCode);
@@ -124,7 +124,7 @@ void TIHInterfaceForm::ApplyAndSave() {
   // The file is written first; memory keeps the edits only once the file holds them.
   const TIHValuesSnapshot previous;
   CurrentIHHeadData = head;
-  for (TBaseIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
+  for (TIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
   try {
     SaveIHInterface(ProjectPath);
   } catch (...) {

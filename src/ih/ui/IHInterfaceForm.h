@@ -8,7 +8,7 @@
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class TBaseIHFrame;
+class TIHFrame;
 
 class TIHInterfaceForm : public QDialog {
   Q_OBJECT
@@ -27,7 +27,7 @@ class TIHInterfaceForm : public QDialog {
   // Sum of the frame heights plus the bottom panel, at most 650: the client height.
   int FHeight() const { return FHeightSum; }
   // The frames in the order they were created.
-  const std::vector<TBaseIHFrame*>& Frames() const { return FFrames; }
+  const std::vector<TIHFrame*>& Frames() const { return FFrames; }
   QScrollArea* ScrollBox() const { return FScrollBox; }
   QLineEdit* Edit_IHHeadData() const { return FEditIHHeadData; }
   QPushButton* Btn_OK() const { return FBtnOK; }
@@ -45,7 +45,7 @@ class TIHInterfaceForm : public QDialog {
   void ApplyAndSave();
 
   int FHeightSum = 0;
-  std::vector<TBaseIHFrame*> FFrames;
+  std::vector<TIHFrame*> FFrames;
   QScrollArea* FScrollBox = nullptr;
   QWidget* FFrameHolder = nullptr;
   QLineEdit* FEditIHHeadData = nullptr;

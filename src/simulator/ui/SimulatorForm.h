@@ -84,7 +84,6 @@ class TSimulatorForm : public QDialog {
 
   // The shown icons, bottom to top.
   QList<TMyRunImage*> RunImages() const;
-  QWidget* IconPanel() const { return FIconPanel; }
   QWidget* Panel_Standby() const { return FPanelStandby; }
   QWidget* Panel_Time() const { return FPanelTime; }
   QLabel* Label_Date() const { return FLabelDate; }

@@ -1,4 +1,4 @@
-#include "ih/ui/BaseIHFrame.h"
+#include "ih/ui/IHFrame.h"
 
 #include "model/SharedState.h"
 
@@ -11,8 +11,30 @@
 #include <QPolygon>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 
 namespace {
+
+// What the frame of one IH type shows: its height, one row per "Cmd_" command (captioned
+// with the name after "Cmd_") and, in the third column, the "Res_" texts.
+struct TIHFrameLayout {
+  TIHInterfaceType Type;
+  int Height;
+  QStringList Commands;   // after "Cmd_", in row order
+  QStringList Responses;  // after "Res_", in row order
+};
+
+const TIHFrameLayout& LayoutOf(TIHInterfaceType type) {
+  static const std::array<TIHFrameLayout, 4> layouts{{
+      {ihtLighting, 121, {"Status", "Open", "Close"}, {"Open", "Close"}},
+      {ihtAirCon, 178, {"Status", "Open", "Close", "Dec", "Inc"}, {"Open", "Close"}},
+      {ihtCurtain, 126, {"Up", "Stop", "Down"}, {"Up", "Stop", "Down"}},
+      {ihtScenario, 121, {"Read", "Enable"}, {"Enable", "Disable"}},
+  }};
+  for (const TIHFrameLayout& layout : layouts)
+    if (layout.Type == type) return layout;
+  return layouts[0];  // a type of no other row shows as Lighting
+}
 
 const QColor Lime(0, 255, 0);
 const QColor Silver(192, 192, 192);
@@ -25,9 +47,9 @@ QString GroupBoxStyle(bool chosen) {
 QLineEdit* MakeCommandEdit(QWidget* parent, const QString& cmdName) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QStringLiteral("Edit_") + cmdName);
-  LimitTyping(edit, TBaseIHFrame::CommandLength);
+  LimitTyping(edit, TIHFrame::CommandLength);
   edit->setToolTip(cmdName);
-  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(TBaseIHFrame::CommandLength, QLatin1Char('0'))) + 10);
+  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(TIHFrame::CommandLength, QLatin1Char('0'))) + 10);
   return edit;
 }
 
@@ -47,8 +69,9 @@ void ShowWholeText(QLineEdit* edit, const QString& text, int limit) {
   edit->setText(text);
 }
 
-TBaseIHFrame::TBaseIHFrame(QWidget* parent, int height) : QFrame(parent) {
-  setFixedHeight(height);
+TIHFrame::TIHFrame(TIHInterfaceType type, QWidget* parent) : QFrame(parent), FType(type) {
+  const TIHFrameLayout& layout = LayoutOf(type);
+  setFixedHeight(layout.Height);
   auto* frameLayout = new QVBoxLayout(this);
   frameLayout->setContentsMargins(4, 3, 4, 3);
   FGroupBox = new QGroupBox(this);
@@ -59,14 +82,14 @@ TBaseIHFrame::TBaseIHFrame(QWidget* parent, int height) : QFrame(parent) {
   FImageIcon = new QLabel(FGroupBox);
   FImageIcon->setObjectName(QStringLiteral("Image_Icon"));
   FImageIcon->setFixedSize(IconSize, IconSize);
-  FLabel8 = new QLabel(QStringLiteral("Icon Code:"), FGroupBox);
-  FLabel8->setObjectName(QStringLiteral("Label8"));
+  auto* codeCaption = new QLabel(QStringLiteral("Icon Code:"), FGroupBox);
+  codeCaption->setObjectName(QStringLiteral("Label8"));
   FLabelIconCode = new QLabel(FGroupBox);
   FLabelIconCode->setObjectName(QStringLiteral("Label_IconCode"));
 
   auto* codeRow = new QHBoxLayout;
   codeRow->setSpacing(4);
-  codeRow->addWidget(FLabel8);
+  codeRow->addWidget(codeCaption);
   codeRow->addWidget(FLabelIconCode);
   codeRow->addStretch();
   auto* iconColumn = new QVBoxLayout;
@@ -85,11 +108,16 @@ TBaseIHFrame::TBaseIHFrame(QWidget* parent, int height) : QFrame(parent) {
   groupLayout->setSpacing(10);
   groupLayout->addLayout(iconColumn);
   groupLayout->addLayout(FGrid, 1);
+
+  for (const QString& command : layout.Commands)
+    AddCommandRow(command, QStringLiteral("Cmd_") + command);
+  for (const QString& response : layout.Responses)
+    AddResponseEdit(QStringLiteral("Res_") + response);
 }
 
-TBaseIHFrame::~TBaseIHFrame() = default;
+TIHFrame::~TIHFrame() = default;
 
-void TBaseIHFrame::AddCommandRow(const QString& caption, const QString& cmdName) {
+void TIHFrame::AddCommandRow(const QString& caption, const QString& cmdName) {
   auto* check = new QCheckBox(caption, FGroupBox);
   check->setObjectName(QStringLiteral("CB_") + cmdName);
   FGrid->addWidget(check, FCommandRows, 0);
@@ -98,7 +126,7 @@ void TBaseIHFrame::AddCommandRow(const QString& caption, const QString& cmdName)
   PackRowsAtTop();
 }
 
-void TBaseIHFrame::AddResponseEdit(const QString& cmdName) {
+void TIHFrame::AddResponseEdit(const QString& cmdName) {
   auto* label = new QLabel(cmdName, FGroupBox);
   auto* edit = MakeCommandEdit(FGroupBox, cmdName);
   label->setBuddy(edit);
@@ -108,14 +136,14 @@ void TBaseIHFrame::AddResponseEdit(const QString& cmdName) {
   PackRowsAtTop();
 }
 
-void TBaseIHFrame::PackRowsAtTop() {
+void TIHFrame::PackRowsAtTop() {
   // The empty row below the last one takes the spare height.
   const int rows = std::max(FCommandRows, FResponseRows);
   for (int row = 0; row < rows; ++row) FGrid->setRowStretch(row, 0);
   FGrid->setRowStretch(rows, 1);
 }
 
-void TBaseIHFrame::DoInitVCLValue() {
+void TIHFrame::DoInitVCLValue() {
   FLabelIconCode->setText(QString::number(FIconCode));
   const bool chosen = FIconCode == IHEditIconCode;
   ShowIconPicture(chosen);
@@ -125,26 +153,26 @@ void TBaseIHFrame::DoInitVCLValue() {
     for (const auto& cmd : record->CmdList) GetIHVCLValue(*cmd);
 }
 
-void TBaseIHFrame::DoSaveVCLValue() {
+void TIHFrame::DoSaveVCLValue() {
   if (TIHInterfaceItem* record = FindIHItemByCode(FIconCode))
     for (const auto& cmd : record->CmdList) SetIHVCLValue(*cmd);
 }
 
-void TBaseIHFrame::GetIHVCLValue(const TIHCmd& aCmd) {
+void TIHFrame::GetIHVCLValue(const TIHCmd& aCmd) {
   if (auto* check = FGroupBox->findChild<QCheckBox*>(QStringLiteral("CB_") + aCmd.CmdName))
     check->setChecked(aCmd.Enable);
   if (auto* edit = FGroupBox->findChild<QLineEdit*>(QStringLiteral("Edit_") + aCmd.CmdName))
     ShowWholeText(edit, aCmd.Cmd, CommandLength);
 }
 
-void TBaseIHFrame::SetIHVCLValue(TIHCmd& aCmd) {
+void TIHFrame::SetIHVCLValue(TIHCmd& aCmd) {
   if (const auto* check = FGroupBox->findChild<QCheckBox*>(QStringLiteral("CB_") + aCmd.CmdName))
     aCmd.Enable = check->isChecked();
   if (const auto* edit = FGroupBox->findChild<QLineEdit*>(QStringLiteral("Edit_") + aCmd.CmdName))
     aCmd.Cmd = edit->text();
 }
 
-void TBaseIHFrame::ShowIconPicture(bool chosen) {
+void TIHFrame::ShowIconPicture(bool chosen) {
   QPixmap picture(IconSize, IconSize);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
@@ -157,48 +185,4 @@ void TBaseIHFrame::ShowIconPicture(bool chosen) {
   painter.drawPolygon(QPolygon({QPoint(0, 0), QPoint(0, IconSize), QPoint(IconSize, IconSize), QPoint(IconSize, 0)}));
   painter.end();
   FImageIcon->setPixmap(picture);
-}
-
-TIHI_LightFrame::TIHI_LightFrame(QWidget* parent) : TBaseIHFrame(parent, 121) {
-  AddCommandRow(QStringLiteral("Status"), QStringLiteral("Cmd_Status"));
-  AddCommandRow(QStringLiteral("Open"), QStringLiteral("Cmd_Open"));
-  AddCommandRow(QStringLiteral("Close"), QStringLiteral("Cmd_Close"));
-  AddResponseEdit(QStringLiteral("Res_Open"));
-  AddResponseEdit(QStringLiteral("Res_Close"));
-}
-
-TIHI_AirConFrame::TIHI_AirConFrame(QWidget* parent) : TBaseIHFrame(parent, 178) {
-  AddCommandRow(QStringLiteral("Status"), QStringLiteral("Cmd_Status"));
-  AddCommandRow(QStringLiteral("Open"), QStringLiteral("Cmd_Open"));
-  AddCommandRow(QStringLiteral("Close"), QStringLiteral("Cmd_Close"));
-  AddCommandRow(QStringLiteral("Dec"), QStringLiteral("Cmd_Dec"));
-  AddCommandRow(QStringLiteral("Inc"), QStringLiteral("Cmd_Inc"));
-  AddResponseEdit(QStringLiteral("Res_Open"));
-  AddResponseEdit(QStringLiteral("Res_Close"));
-}
-
-TIHI_CurtainFrame::TIHI_CurtainFrame(QWidget* parent) : TBaseIHFrame(parent, 126) {
-  AddCommandRow(QStringLiteral("Up"), QStringLiteral("Cmd_Up"));
-  AddCommandRow(QStringLiteral("Stop"), QStringLiteral("Cmd_Stop"));
-  AddCommandRow(QStringLiteral("Down"), QStringLiteral("Cmd_Down"));
-  AddResponseEdit(QStringLiteral("Res_Up"));
-  AddResponseEdit(QStringLiteral("Res_Stop"));
-  AddResponseEdit(QStringLiteral("Res_Down"));
-}
-
-TIHI_ScenarioFrame::TIHI_ScenarioFrame(QWidget* parent) : TBaseIHFrame(parent, 121) {
-  AddCommandRow(QStringLiteral("Read"), QStringLiteral("Cmd_Read"));
-  AddCommandRow(QStringLiteral("Enable"), QStringLiteral("Cmd_Enable"));
-  AddResponseEdit(QStringLiteral("Res_Enable"));
-  AddResponseEdit(QStringLiteral("Res_Disable"));
-}
-
-TBaseIHFrame* CreateIHFrame(TIHInterfaceType type, QWidget* parent) {
-  switch (type) {
-    case ihtAirCon: return new TIHI_AirConFrame(parent);
-    case ihtCurtain: return new TIHI_CurtainFrame(parent);
-    case ihtScenario: return new TIHI_ScenarioFrame(parent);
-    case ihtLighting: break;
-  }
-  return new TIHI_LightFrame(parent);
 }

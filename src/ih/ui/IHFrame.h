@@ -1,7 +1,8 @@
 #pragma once
 // The frames of the IH interface editor: one per IH icon of the page, showing the icon and
 // its commands. Controls are bound to commands by their names alone: "CB_" + command name
-// for the check box that enables a command, "Edit_" + command name for its text.
+// for the check box that enables a command, "Edit_" + command name for its text. The record's
+// type decides the frame's height and which commands it shows (one table, IHFrame.cpp).
 #include "ih/IHData.h"
 
 #include <QFrame>
@@ -17,25 +18,28 @@ class QLineEdit;
 void LimitTyping(QLineEdit* edit, int limit);
 void ShowWholeText(QLineEdit* edit, const QString& text, int limit);
 
-class TBaseIHFrame : public QFrame {
+class TIHFrame : public QFrame {
   Q_OBJECT
 
  public:
-  ~TBaseIHFrame() override;
+  // The frame for a record of that type.
+  explicit TIHFrame(TIHInterfaceType type, QWidget* parent = nullptr);
+  ~TIHFrame() override;
 
+  TIHInterfaceType IHType() const { return FType; }
   int IconCode() const { return FIconCode; }
   void SetIconCode(int iconCode) { FIconCode = iconCode; }
 
   // Fills the frame from the icon's IH record: code, picture (lime outline and border when it
   // is the icon being edited, IHEditIconCode) and every command.
-  virtual void DoInitVCLValue();
+  void DoInitVCLValue();
   // Writes the controls back into the icon's IH record.
-  virtual void DoSaveVCLValue();
+  void DoSaveVCLValue();
   // Shows one command in the controls named after it.
-  virtual void GetIHVCLValue(const TIHCmd& aCmd);
+  void GetIHVCLValue(const TIHCmd& aCmd);
   // Takes one command from the controls named after it; a command without a control of its
   // name keeps its value.
-  virtual void SetIHVCLValue(TIHCmd& aCmd);
+  void SetIHVCLValue(TIHCmd& aCmd);
 
   QGroupBox* GroupBox() const { return FGroupBox; }
   QLabel* Image_Icon() const { return FImageIcon; }
@@ -45,50 +49,20 @@ class TBaseIHFrame : public QFrame {
   static constexpr int CommandLength = 13;
   static constexpr int IconSize = 56;
 
- protected:
-  TBaseIHFrame(QWidget* parent, int height);
+ private:
   // One "Cmd_" row: the check box "CB_" + name with its caption, then the edit "Edit_" + name.
   void AddCommandRow(const QString& caption, const QString& cmdName);
   // One "Res_" edit in the third column, under the previous one, labelled with its name.
   void AddResponseEdit(const QString& cmdName);
-
- private:
   void ShowIconPicture(bool chosen);
   void PackRowsAtTop();
 
+  TIHInterfaceType FType;
   int FIconCode = 0;
   int FCommandRows = 0;
   int FResponseRows = 0;
   QGroupBox* FGroupBox = nullptr;
   QLabel* FImageIcon = nullptr;
-  QLabel* FLabel8 = nullptr;
   QLabel* FLabelIconCode = nullptr;
   QGridLayout* FGrid = nullptr;
 };
-
-class TIHI_LightFrame : public TBaseIHFrame {
-  Q_OBJECT
- public:
-  explicit TIHI_LightFrame(QWidget* parent = nullptr);
-};
-
-class TIHI_AirConFrame : public TBaseIHFrame {
-  Q_OBJECT
- public:
-  explicit TIHI_AirConFrame(QWidget* parent = nullptr);
-};
-
-class TIHI_CurtainFrame : public TBaseIHFrame {
-  Q_OBJECT
- public:
-  explicit TIHI_CurtainFrame(QWidget* parent = nullptr);
-};
-
-class TIHI_ScenarioFrame : public TBaseIHFrame {
-  Q_OBJECT
- public:
-  explicit TIHI_ScenarioFrame(QWidget* parent = nullptr);
-};
-
-// The frame for a record of that type.
-TBaseIHFrame* CreateIHFrame(TIHInterfaceType type, QWidget* parent);
