@@ -73,9 +73,7 @@ TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int lef
 
 void TDesignPage::LoadBaseOSDLayer() {
   for (const auto& layer : OSDLayerList) {
-    auto copy = std::make_unique<TOSDItem>(*layer);
-    copy->Index = 0;
-    OSDItemList.push_back(std::move(copy));
+    OSDItemList.push_back(std::make_unique<TOSDItem>(*layer));
   }
 }
 

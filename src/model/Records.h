@@ -43,7 +43,6 @@ class TOSDItem {
   int Width = 0;
   int Height = 0;
   bool Show = false;
-  int Index = 0;
 };
 
 // A group of the library panel, kept free of widgets; the panel shows one section each.

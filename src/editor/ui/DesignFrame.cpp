@@ -72,7 +72,6 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent) : QWidget(parent)
 
 TDesignFrame::~TDesignFrame() = default;
 
-QRect TDesignFrame::PageRect() { return {0, 0, DesignPageWidth, DesignPageHeight}; }
 
 // --- Tool window --------------------------------------------------------------------------
 

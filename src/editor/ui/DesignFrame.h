@@ -36,8 +36,6 @@ class TDesignFrame : public QWidget {
   ~TDesignFrame() override;
 
   TDesignPage* Page() const { return FPage; }
-  // The page area in frame coordinates.
-  static QRect PageRect();
 
   // --- Tool window ---
   // Hidden at creation; "Show ToolWindow" shows and hides it on every page.
