@@ -28,10 +28,12 @@ void CreatePageData() {
 
 void ApplyUserMenuData() {
   ReadUserMenuConfig();
+  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
+  const QHash<int, TUserMenuItem*> userMenus = UserMenusByMenuID();
   for (const auto& menu : MenuList) {
-    if (!FindUserMenu(menu->MenuID)) continue;
+    if (!userMenus.contains(menu->MenuID)) continue;
     menu->Editable = true;
-    if (TDesignPage* page = FindDesignPage(menu->MenuID)) page->SetEditable(true);
+    if (TDesignPage* page = pages.value(menu->MenuID)) page->SetEditable(true);
   }
 }
 
@@ -40,7 +42,7 @@ void ActivatePageData(TDesignPage* page) {
   CurrentMenuID = -1;
   if (!page) return;
   for (const auto& menu : MenuList) {
-    if (FindDesignPage(menu->MenuID) == page) {
+    if (menu->MenuID == page->MenuID && FindDesignPage(menu->MenuID) == page) {
       CurrentMenuID = menu->MenuID;
       break;
     }

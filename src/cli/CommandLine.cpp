@@ -228,8 +228,9 @@ int InfoCommand(const QStringList& arguments) {
         << "Language:        " << CurrentLanguage << " " << language << Qt::endl
         << "Main background: " << CurrentMainBackgroundCode << Qt::endl
         << "Menus:" << Qt::endl;
+  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
   for (const auto& menu : MenuList) {
-    const TDesignPage* page = FindDesignPage(menu->MenuID);
+    const TDesignPage* page = pages.value(menu->MenuID);
     const int icons = page ? static_cast<int>(page->ItemList.size()) : 0;
     Out() << QStringLiteral("  %1_%2").arg(menu->MenuID).arg(menu->MenuName).leftJustified(24)
           << QStringLiteral("%1 icons").arg(icons, 3) << (menu->Editable ? "  editable" : "  read-only")

@@ -16,6 +16,14 @@ TDesignPage* FindDesignPage(int menuId) {
   return nullptr;
 }
 
+QHash<int, TDesignPage*> DesignPagesByMenuID() {
+  QHash<int, TDesignPage*> pages;
+  pages.reserve(static_cast<qsizetype>(DesignPages.size()));
+  for (const auto& page : DesignPages)
+    if (!pages.contains(page->MenuID)) pages.insert(page->MenuID, page.get());
+  return pages;
+}
+
 namespace {
 
 // Integer division truncating toward zero, as positions are snapped (-3 gives 0, -5 gives -4).

@@ -11,6 +11,7 @@
 #include "model/IconRegistry.h"
 #include "model/Records.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -248,3 +249,6 @@ class TDesignPage : public QObject {
 extern TOwnedList<TDesignPage> DesignPages;
 // The page of a menu (named "Design_Page_" + MenuID), or nullptr.
 TDesignPage* FindDesignPage(int menuId);
+// Every page by MenuID (the first page of a MenuID, as FindDesignPage finds it): one pass,
+// for work that visits every menu, so it stays linear in the number of menus.
+QHash<int, TDesignPage*> DesignPagesByMenuID();

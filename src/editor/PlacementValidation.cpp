@@ -33,8 +33,9 @@ bool ItemsOverlap(const TPageItem& a, const TPageItem& b) {
 }
 
 bool CheckIconPlacement() {
+  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
   for (const auto& menu : MenuList) {
-    const TDesignPage* page = FindDesignPage(menu->MenuID);
+    const TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
     for (const auto& r : page->ItemList) {
       if (!TakesPartInOverlapTest(*r)) continue;

@@ -3,6 +3,7 @@
 // library groups and languages.
 #include "model/Colors.h"
 
+#include <QHash>
 #include <QString>
 #include <algorithm>
 #include <QStringList>
@@ -79,3 +80,5 @@ auto FindOwned(List& list, const T* raw) {
 TMyMenuItem* FindMenuByID(int menuId);
 // First user menu of UserMenuList with that MenuID, or nullptr.
 TUserMenuItem* FindUserMenu(int menuId);
+// Every user menu by MenuID (the first of a MenuID), in one pass.
+QHash<int, TUserMenuItem*> UserMenusByMenuID();

@@ -89,6 +89,13 @@ TMyMenuItem* FindMenuByID(int menuId) {
   return nullptr;
 }
 
+QHash<int, TUserMenuItem*> UserMenusByMenuID() {
+  QHash<int, TUserMenuItem*> menus;
+  for (const auto& menu : UserMenuList)
+    if (!menus.contains(menu->MenuID)) menus.insert(menu->MenuID, menu.get());
+  return menus;
+}
+
 TUserMenuItem* FindUserMenu(int menuId) {
   for (const auto& menu : UserMenuList)
     if (menu->MenuID == menuId) return menu.get();

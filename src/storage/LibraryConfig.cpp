@@ -40,6 +40,7 @@ QStringList SplitAvailableIcons(const QString& value) {
 void ReadMenuConfig() {
   const QString fileName = ProjectPath + QStringLiteral("MenuConfig.xml");
   const size_t before = MenuList.size();
+  QHash<int, const TMyMenuItem*> byId;  // the menus read so far, to find a second of one MenuID
   ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto menu = std::make_unique<TMyMenuItem>();
     menu->MenuID = XmlInt(node, "MenuID", fileName);
@@ -48,12 +49,12 @@ void ReadMenuConfig() {
     RequirePlainFileNamePart(menu->MenuName, fileName, QStringLiteral("MenuName"), TEmptyPart::Allowed);
     // The MenuID names the menu's page and page file: a second menu with the same ID would
     // load that file into the first menu's page.
-    for (size_t i = before; i < MenuList.size(); ++i)
-      if (MenuList[i]->MenuID == menu->MenuID)
-        throw TError(QStringLiteral("%1: the menus \"%2\" and \"%3\" both have the MenuID %4; "
-                                    "every menu needs its own MenuID.")
-                         .arg(Native(fileName), MenuList[i]->MenuName, menu->MenuName)
-                         .arg(menu->MenuID));
+    if (const TMyMenuItem* first = byId.value(menu->MenuID))
+      throw TError(QStringLiteral("%1: the menus \"%2\" and \"%3\" both have the MenuID %4; "
+                                  "every menu needs its own MenuID.")
+                       .arg(Native(fileName), first->MenuName, menu->MenuName)
+                       .arg(menu->MenuID));
+    byId.insert(menu->MenuID, menu.get());
     menu->BackgroundGroup = XmlInt(node, "BackgroundGroup", fileName);
     menu->IsIHInterface = FlagToBool(XmlText(node, "IsIHInterface", fileName));
     menu->Editable = false;

@@ -124,8 +124,9 @@ QByteArray PageFileBytes(const TDesignPage& page) {
 void WritePageFiles(const QString& folder) {
   TFileSetWriter files;
   QSet<QString> written;
+  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
   for (const auto& menu : MenuList) {
-    const TDesignPage* page = FindDesignPage(menu->MenuID);
+    const TDesignPage* page = pages.value(menu->MenuID);
     if (!page || page->ItemList.empty()) continue;  // a page without icons has no file
     const QString fileName = PageFileName(folder, *menu);
     files.Add(fileName, PageFileBytes(*page));
@@ -136,15 +137,17 @@ void WritePageFiles(const QString& folder) {
 }
 
 void LoadPageFiles(const QString& folder) {
+  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
+  const QHash<int, TUserMenuItem*> userMenus = UserMenusByMenuID();
   for (const auto& menu : MenuList) {
-    TDesignPage* page = FindDesignPage(menu->MenuID);
+    TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
     const QString fileName = PageFileName(folder, *menu);
     TPageFileContent content;
     const bool exists = ReadPageFile(fileName, content);  // read once for layers and icons
     LoadLayers(*page, exists ? &content : nullptr, fileName);
     if (exists) LoadItemListByName(*page, content, fileName);
-    if (const TUserMenuItem* userMenu = FindUserMenu(menu->MenuID))
+    if (const TUserMenuItem* userMenu = userMenus.value(menu->MenuID))
       page->UpdateImageRule(userMenu->AvailableIconList);
   }
 }
