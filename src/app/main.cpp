@@ -7,7 +7,6 @@
 #include "model/SharedState.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <cstdio>
 
 namespace {
@@ -39,8 +38,7 @@ int main(int argc, char** argv) {
   {
     // The language list is read when the window is first activated (its WindowActivate).
     TUserMainForm window;
-    const QRect area = window.WorkArea();
-    window.move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
+    PlaceMainWindow(window);
     window.show();
     if (!arguments.Project.isEmpty()) OpenProjectArgument(window, arguments.Project);
     result = app.exec();

@@ -8,3 +8,7 @@ class TUserMainForm;
 // ProjectConfig.xml) as Open Project does: a path that holds no project shows the same error
 // and leaves the window without a project. Returns true when the project is open.
 bool OpenProjectArgument(TUserMainForm& window, const QString& argument);
+
+// Puts the window where it was when it was last closed (QSettings, MainWindow/Geometry), or
+// in the middle of its work area the first time.
+void PlaceMainWindow(TUserMainForm& window);

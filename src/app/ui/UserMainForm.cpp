@@ -1,6 +1,8 @@
 #include "app/ui/UserMainForm.h"
 
 #include "app/ProjectData.h"
+#include "app/ProgramSettings.h"
+#include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
@@ -30,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -214,6 +217,11 @@ void TUserMainForm::CreateMainMenu() {
   FOpenProject = AddCommand(FMenuProject, "Menu_OpenProject", QStringLiteral("Open Project"),
                             [this] { FLifecycle.OpenProject(); });
   FOpenProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  FMenuRecentProjects = FMenuProject->addMenu(QStringLiteral("Recent Projects"));
+  FMenuRecentProjects->setObjectName(QStringLiteral("Menu_RecentProjects"));
+  FMenuRecentProjects->setToolTipsVisible(true);
+  connect(FMenuRecentProjects, &QMenu::aboutToShow, this, [this] { RunGuarded([this] { UpdateRecentProjectsMenu(); }); });
+  UpdateRecentProjectsMenu();
   FMenuProject->addSeparator();
   FEditProjectInfo = AddCommand(FMenuProject, "Menu_EditProjectInfo", QStringLiteral("Edit Project Info"),
                                 [this] { FLifecycle.EditProjectInfo(); });
@@ -373,6 +381,7 @@ void TUserMainForm::PresentProject(const QString& folder) {
   BuildPageList();
   ApplyToolWindowSetting();
   ShowProjectControls();
+  ApplyRememberedIconView();
   UpdateStatusBar();
   if (!MenuList.empty()) {
     // The first tab becomes active, and page activation runs also when it was already.
@@ -519,6 +528,13 @@ void TUserMainForm::CreatePreview(TDesignFrame* frame) {
   auto* preview = new TPreviewFrame(frame->Page(), frame->PreviewAreaPanel());
   preview->AttachChoiceButtons(frame->RB_35InchPreview(), frame->RB_5InchPreview(), frame->RB_7InchPreview());
   preview->InitPreviewChoice();
+  // The size the user chose last, where the device offers it.
+  if (const int size = OpenProgramSettings()->value(SettingsKeys::PreviewSize).toInt()) preview->ChoosePreviewSize(size);
+  const std::pair<QRadioButton*, int> choices[] = {
+      {frame->RB_35InchPreview(), 4}, {frame->RB_5InchPreview(), 5}, {frame->RB_7InchPreview(), 7}};
+  for (const auto& [button, size] : choices)
+    connect(button, &QRadioButton::clicked, this,
+            [size] { OpenProgramSettings()->setValue(SettingsKeys::PreviewSize, size); });
   preview->show();
 }
 
@@ -531,7 +547,13 @@ void TUserMainForm::ToggleIconView() {
   }
   ShowIconView = !ShowIconView;
   FIconView->setChecked(ShowIconView);
+  OpenProgramSettings()->setValue(SettingsKeys::ShowIcon, ShowIconView);
   if (TDesignFrame* frame = CurrentFrame()) frame->ViewIcon();
+}
+
+void TUserMainForm::ApplyRememberedIconView() {
+  ShowIconView = OpenProgramSettings()->value(SettingsKeys::ShowIcon, false).toBool();
+  FIconView->setChecked(ShowIconView);
 }
 
 void TUserMainForm::OpenIconFolder() {
@@ -541,9 +563,11 @@ void TUserMainForm::OpenIconFolder() {
 void TUserMainForm::ChangeLibraryIcon() {
   const TMyNavBarItem* link = FLibrary->PressedLibraryLink();
   if (!link) return;
-  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Change Icon"), AppPath,
-                                                        QStringLiteral("Bitmaps (*.bmp)"));
+  const QString chosen = UserInterface().ChooseOpenFile(
+      QStringLiteral("Change Icon"), RememberedFolder(SettingsKeys::ChangeIconPlace, AppPath),
+      QStringLiteral("Bitmaps (*.bmp)"));
   if (chosen.isEmpty()) return;
+  RememberFolderOfFile(SettingsKeys::ChangeIconPlace, chosen);
   const QString target = ProjectPath + QStringLiteral("Icon/") + link->FileName;
   if (SamePath(chosen, target)) ShowError(MessageTexts::SameIcon);
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
@@ -592,6 +616,67 @@ void TUserMainForm::OutputConfigCommand() {
   });
 }
 
+// --- Recent projects -----------------------------------------------------------------------
+
+void TUserMainForm::ProjectOpenedOrSaved(const QString& folder) {
+  const auto settings = OpenProgramSettings();
+  TRecentProjects recent = TRecentProjects::Load(*settings);
+  recent.Add(folder);
+  recent.Save(*settings);
+  UpdateRecentProjectsMenu();
+}
+
+void TUserMainForm::UpdateRecentProjectsMenu() {
+  // The entries go later: the list also changes from one of its own entries.
+  for (QAction* old : FMenuRecentProjects->actions()) {
+    FMenuRecentProjects->removeAction(old);
+    old->deleteLater();
+  }
+  const std::vector<TRecentProjects::TEntry> entries = TRecentProjects::Load(*OpenProgramSettings()).Entries();
+  FMenuRecentProjects->menuAction()->setEnabled(!entries.empty());
+  bool missing = false;
+  int number = 0;
+  for (const TRecentProjects::TEntry& entry : entries) {
+    ++number;
+    // "&" in a folder name is no accelerator; the number is.
+    const QString shown = QDir::toNativeSeparators(entry.Folder.size() > 1 ? entry.Folder.chopped(1) : entry.Folder);
+    QAction* item = FMenuRecentProjects->addAction(
+        QStringLiteral("&%1 %2").arg(number).arg(QString(shown).replace('&', QStringLiteral("&&"))));
+    item->setObjectName(QStringLiteral("Menu_RecentProject%1").arg(number));
+    item->setData(entry.Folder);
+    item->setEnabled(entry.HoldsProject);
+    if (!entry.HoldsProject) {
+      item->setToolTip(QStringLiteral("No project in %1 any more").arg(shown));
+      missing = true;
+    }
+    const QString folder = entry.Folder;
+    connect(item, &QAction::triggered, this, [this, folder] { RunGuarded([&] { OpenRecentProject(folder); }); });
+  }
+  if (entries.empty()) return;
+  FMenuRecentProjects->addSeparator();
+  QAction* removeMissing = AddCommand(FMenuRecentProjects, "Menu_RemoveMissingProjects",
+                                      QStringLiteral("Remove Missing Projects"), [this] { RemoveMissingRecentProjects(); });
+  removeMissing->setEnabled(missing);
+  AddCommand(FMenuRecentProjects, "Menu_ClearRecentProjects", QStringLiteral("Clear Recent Projects"),
+             [this] { ClearRecentProjects(); });
+}
+
+void TUserMainForm::OpenRecentProject(const QString& folder) { FLifecycle.OpenProjectFolder(folder); }
+
+void TUserMainForm::RemoveMissingRecentProjects() {
+  const auto settings = OpenProgramSettings();
+  TRecentProjects recent = TRecentProjects::Load(*settings);
+  recent.RemoveMissing();
+  recent.Save(*settings);
+  UpdateRecentProjectsMenu();
+}
+
+void TUserMainForm::ClearRecentProjects() {
+  const auto settings = OpenProgramSettings();
+  TRecentProjects().Save(*settings);
+  UpdateRecentProjectsMenu();
+}
+
 // --- The lifecycle's dialogs -----------------------------------------------------------------
 
 TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
@@ -606,12 +691,17 @@ TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
 }
 
 QString TUserMainForm::ChooseProjectFile() {
-  // Starts in the program's Project folder (the program's folder while there is none) with
-  // the file name ProjectConfig.xml proposed.
+  // Starts in the folder that held the project chosen last, else in the program's Project
+  // folder (the program's folder while there is none), with ProjectConfig.xml proposed.
   const QString projects = AppPath + QStringLiteral("Project/");
-  const QString folder = QFileInfo(projects).isDir() ? projects : AppPath;
-  return UserInterface().ChooseOpenFile(QStringLiteral("Open Project"), folder + QStringLiteral("ProjectConfig.xml"),
-                                        QStringLiteral("Project Config file (ProjectConfig.xml)"));
+  const QString folder =
+      RememberedFolder(SettingsKeys::OpenProjectPlace, QFileInfo(projects).isDir() ? projects : AppPath);
+  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Open Project"),
+                                                        folder + QStringLiteral("ProjectConfig.xml"),
+                                                        QStringLiteral("Project Config file (ProjectConfig.xml)"));
+  // The file lies in the project's folder; the next choice starts among its neighbours.
+  if (!chosen.isEmpty()) RememberFolder(SettingsKeys::OpenProjectPlace, QFileInfo(QFileInfo(chosen).absolutePath()).absolutePath());
+  return chosen;
 }
 
 // --- The user interface ----------------------------------------------------------------------
@@ -690,8 +780,10 @@ bool TUserMainForm::event(QEvent* event) {
 }
 
 void TUserMainForm::closeEvent(QCloseEvent* event) {
-  if (FLifecycle.QueryClose())
-    event->accept();
-  else
+  if (!FLifecycle.QueryClose()) {
     event->ignore();
+    return;
+  }
+  OpenProgramSettings()->setValue(SettingsKeys::WindowGeometry, saveGeometry());
+  event->accept();
 }

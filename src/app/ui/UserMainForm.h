@@ -52,6 +52,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void HideProjectControls() override;
   void ShowStartPicture() override;
   void SetDirtyIndicator(const QString& text) override;
+  // Puts the project at the top of the recent projects.
+  void ProjectOpenedOrSaved(const QString& folder) override;
 
   // --- The user interface: message boxes owned by the active window, file dialogs ---
   void ShowErrorBox(const QString& text) override;
@@ -103,6 +105,17 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // "Output Config" with the output path dialog as the destination.
   void OutputConfigCommand();
 
+  // --- Recent projects (Project > Recent Projects) ---
+  // Rebuilds the menu from the stored list, newest first: one entry per folder, greyed out
+  // when the folder no longer holds a project, then "Remove Missing Projects" and "Clear
+  // Recent Projects". The menu is disabled while the list is empty. Runs whenever the menu
+  // opens and after every change of the list.
+  void UpdateRecentProjectsMenu();
+  // Opens a listed project as Open Project does.
+  void OpenRecentProject(const QString& folder);
+  void RemoveMissingRecentProjects();
+  void ClearRecentProjects();
+
   // --- Seams for tests and the benchmark ---
   // The screen's work area used to place the window (the primary screen's by default).
   void SetWorkAreaProvider(std::function<QRect()> provider) { FWorkArea = std::move(provider); }
@@ -124,6 +137,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QMenu* Menu_Project() const { return FMenuProject; }
   QMenu* Menu_View() const { return FMenuView; }
   QMenu* Menu_Output() const { return FMenuOutput; }
+  QMenu* Menu_RecentProjects() const { return FMenuRecentProjects; }
   QAction* Menu_NewProject() const { return FNewProject; }
   QAction* Menu_OpenProject() const { return FOpenProject; }
   QAction* Menu_EditProjectInfo() const { return FEditProjectInfo; }
@@ -154,6 +168,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void CreatePreview(TDesignFrame* frame);
   void WMChangeMenu(qintptr menuId);
   void WMShowMainPanel(qintptr show);
+  // View > Show Icon as the user last left it, when a project opens.
+  void ApplyRememberedIconView();
 
   TProjectLifecycle FLifecycle{*this};
   std::function<QRect()> FWorkArea;
@@ -174,6 +190,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QMenu* FMenuProject = nullptr;
   QMenu* FMenuView = nullptr;
   QMenu* FMenuOutput = nullptr;
+  QMenu* FMenuRecentProjects = nullptr;
   QAction* FNewProject = nullptr;
   QAction* FOpenProject = nullptr;
   QAction* FEditProjectInfo = nullptr;
