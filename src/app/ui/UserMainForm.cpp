@@ -4,6 +4,7 @@
 #include "app/ProgramSettings.h"
 #include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
+#include "app/ui/HelpForms.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
 #include "app/ui/ProjectInfoForm.h"
@@ -124,6 +125,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   setWindowTitle(ApplicationTitle);
   LibraryDragging = false;
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
+  FUrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   FClient = new QStackedWidget(this);
   FPanelShow = new TStartPicture(FClient);
@@ -253,6 +255,15 @@ void TUserMainForm::CreateMainMenu() {
   FMenuOutput->setObjectName(QStringLiteral("Menu_Output"));
   FOutputConfig = AddCommand(FMenuOutput, "Menu_OutputConfig", QStringLiteral("Output Config"),
                              [this] { OutputConfigCommand(); }, true);
+
+  FMenuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+  FMenuHelp->setObjectName(QStringLiteral("Menu_Help"));
+  AddCommand(FMenuHelp, "Menu_KeyboardShortcuts", QStringLiteral("Keyboard Shortcuts"),
+             [this] { ShowKeyboardShortcuts(); });
+  AddCommand(FMenuHelp, "Menu_Documentation", QStringLiteral("Documentation"), [this] { OpenDocumentation(); })
+      ->setShortcut(QKeySequence::HelpContents);
+  FMenuHelp->addSeparator();
+  AddCommand(FMenuHelp, "Menu_About", QStringLiteral("About Pagewright"), [this] { ShowAbout(); });
 
   // The library's popup holds "Change Icon" only.
   FChangeIcon = AddCommand(FPopupMenuLibrary, "Menu_ChangeIcon", QStringLiteral("Change Icon"),
@@ -675,6 +686,27 @@ void TUserMainForm::ClearRecentProjects() {
   const auto settings = OpenProgramSettings();
   TRecentProjects().Save(*settings);
   UpdateRecentProjectsMenu();
+}
+
+// --- Help --------------------------------------------------------------------------------
+
+void TUserMainForm::ShowKeyboardShortcuts() {
+  TKeyboardShortcutsForm form(CollectShortcuts(*this), this);
+  RunDialog(form);
+}
+
+void TUserMainForm::ShowAbout() {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("About Pagewright"), AboutText(), QMessageBox::Ok, this);
+  RunDialog(box);
+}
+
+void TUserMainForm::OpenDocumentation() {
+  const QString folder = AppPath + QStringLiteral("docs/");
+  if (!QFileInfo(folder).isDir())
+    ShowError(QStringLiteral("The documentation folder %1 is missing: it belongs beside the program.").arg(Native(folder)));
+  if (!FUrlOpener(QUrl::fromLocalFile(folder)))
+    ShowError(QStringLiteral("No program could open the documentation folder %1. Open it with a file manager.")
+                  .arg(Native(folder)));
 }
 
 // --- The lifecycle's dialogs -----------------------------------------------------------------

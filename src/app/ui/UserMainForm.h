@@ -18,6 +18,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QUrl;
 class QStackedWidget;
 class QTabWidget;
 class TDesignFrame;
@@ -116,6 +117,15 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void RemoveMissingRecentProjects();
   void ClearRecentProjects();
 
+  // --- Help ---
+  // "Keyboard Shortcuts": the shortcuts of the window's actions, read from the actions.
+  void ShowKeyboardShortcuts();
+  // "About Pagewright": name, version, Qt version and licence.
+  void ShowAbout();
+  // "Documentation": opens the docs folder beside the program in the desktop's file manager;
+  // a missing folder, or no program to open it, is reported naming the folder.
+  void OpenDocumentation();
+
   // --- Seams for tests and the benchmark ---
   // The screen's work area used to place the window (the primary screen's by default).
   void SetWorkAreaProvider(std::function<QRect()> provider) { FWorkArea = std::move(provider); }
@@ -124,6 +134,9 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // waits for the user, a busy operation's hourglass gives way to the arrow.
   void SetDialogRunner(std::function<int(QDialog&)> runner) { FDialogRunner = std::move(runner); }
   int RunDialog(QDialog& dialog) const;
+  // Hands a folder or file to the desktop (QDesktopServices::openUrl by default); false when
+  // no program took it.
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { FUrlOpener = std::move(opener); }
 
   // --- Parts of the window ---
   TStartPicture* Panel_Show() const { return FPanelShow; }
@@ -138,6 +151,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QMenu* Menu_View() const { return FMenuView; }
   QMenu* Menu_Output() const { return FMenuOutput; }
   QMenu* Menu_RecentProjects() const { return FMenuRecentProjects; }
+  QMenu* Menu_Help() const { return FMenuHelp; }
   QAction* Menu_NewProject() const { return FNewProject; }
   QAction* Menu_OpenProject() const { return FOpenProject; }
   QAction* Menu_EditProjectInfo() const { return FEditProjectInfo; }
@@ -174,6 +188,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TProjectLifecycle FLifecycle{*this};
   std::function<QRect()> FWorkArea;
   std::function<int(QDialog&)> FDialogRunner;
+  std::function<bool(const QUrl&)> FUrlOpener;
 
   QStackedWidget* FClient = nullptr;
   TStartPicture* FPanelShow = nullptr;
@@ -191,6 +206,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QMenu* FMenuView = nullptr;
   QMenu* FMenuOutput = nullptr;
   QMenu* FMenuRecentProjects = nullptr;
+  QMenu* FMenuHelp = nullptr;
   QAction* FNewProject = nullptr;
   QAction* FOpenProject = nullptr;
   QAction* FEditProjectInfo = nullptr;
