@@ -393,7 +393,10 @@ TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
   });
   window->Menu_OutputConfig()->trigger();
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
-  EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!"}));
+  const QString copied = OutputDestination(destination, OutputFolderName());
+  EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!\nOutput folder: " +
+                                    QDir::toNativeSeparators(project + OutputFolderName() + "/") +
+                                    "\nCopied to: " + QDir::toNativeSeparators(copied)}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   for (const QString& file : OutputDeviceFiles)
     EXPECT_TRUE(QFileInfo::exists(OutputDestination(destination, OutputFolderName()) + file)) << file.toStdString();
