@@ -568,7 +568,10 @@ void TUserMainForm::ApplyRememberedIconView() {
 }
 
 void TUserMainForm::OpenIconFolder() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(ProjectPath + QStringLiteral("Icon/")));
+  const QString folder = ProjectPath + QStringLiteral("Icon/");
+  if (!QFileInfo(folder).isDir()) ShowError(QStringLiteral("The icon folder %1 is missing.").arg(Native(folder)));
+  if (!FUrlOpener(QUrl::fromLocalFile(folder)))
+    ShowError(QStringLiteral("No program could open the icon folder %1. Open it with a file manager.").arg(Native(folder)));
 }
 
 void TUserMainForm::ChangeLibraryIcon() {

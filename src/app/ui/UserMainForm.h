@@ -93,6 +93,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // "Show ToolWindow": every page's tool window and the window's width and place.
   void ApplyToolWindowSetting();
   void ToggleIconView();
+  // "Open Icon Folder": the project's Icon folder in the desktop's file manager; a missing
+  // folder, or no program to open it, is reported naming the folder.
   void OpenIconFolder();
   // "Change Icon" on the entry last pressed in the library.
   void ChangeLibraryIcon();
