@@ -139,6 +139,7 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   }
   WatchPageChanges();
   SetProjectChanged(false);
+  FView.ProjectOpenedOrSaved(folder);
 }
 
 void TProjectLifecycle::EditProjectInfo() {
@@ -175,6 +176,7 @@ void TProjectLifecycle::SaveProject(const QString& folder) {
   CheckIconPlacement();  // a placement error abandons the save before any file is touched
   WritePageFiles(folder);
   SetProjectChanged(false);
+  FView.ProjectOpenedOrSaved(WithTrailingSeparator(folder));
 }
 
 void TProjectLifecycle::SaveProjectAs() {

@@ -20,7 +20,8 @@ class TProjectLifecycle {
   // "Open Project": lets the user pick a ProjectConfig.xml and opens its folder.
   void OpenProject();
   // Checks and loads a project folder; the open project is closed (with the save offer)
-  // first. A load that fails leaves no project open and everything empty.
+  // first. A load that fails leaves no project open and everything empty. A project that
+  // opens, or is saved, is told to the view (ProjectOpenedOrSaved).
   void OpenProjectFolder(const QString& folder);
   // "Edit Project Info": stores changed settings and loads the project again. A monitor
   // project that the new screen size makes an outdoor station's is changed only after the

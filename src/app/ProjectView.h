@@ -40,4 +40,7 @@ class IProjectView {
   virtual void ShowStartPicture() = 0;
   // The status bar's dirty indicator: NotSavedText or empty.
   virtual void SetDirtyIndicator(const QString& text) = 0;
+  // The project in folder has just been opened, or saved into folder (the main window's
+  // recent projects follow it). Nothing by default.
+  virtual void ProjectOpenedOrSaved(const QString& /*folder*/) {}
 };

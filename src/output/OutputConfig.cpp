@@ -117,6 +117,9 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
       result.CopiedTo = destination;
     }
   }
-  ShowInfo(MessageTexts::OutputSuccess);
+  // Where the files went: the output folder, and the copy when there is one.
+  QString info = MessageTexts::OutputSuccess + QStringLiteral("\nOutput folder: ") + Native(result.OutputFolder);
+  if (!result.CopiedTo.isEmpty()) info += QStringLiteral("\nCopied to: ") + Native(result.CopiedTo);
+  ShowInfo(info);
   return result;
 }

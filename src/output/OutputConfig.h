@@ -40,6 +40,7 @@ QString OutputDestination(const QString& chosenFolder, const QString& folderName
 bool CopyOutputFiles(const QString& source, const QString& destination, QString* error = nullptr);
 
 // The command. Runs the OSD image generator, writes UKZ.BIN, removes the by-products, asks
-// for the destination, copies and shows "Output Config File success!". Every failure throws
+// for the destination, copies and shows "Output Config File success!" with, on the lines
+// below it, the output folder and the folder the files were copied to. Every failure throws
 // TError with a clear message (and no success message is shown).
 TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination);

@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -422,10 +423,41 @@ TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
   });
   window->Menu_OutputConfig()->trigger();
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
-  EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!"}));
+  const QString copied = OutputDestination(destination, OutputFolderName());
+  EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!\nOutput folder: " +
+                                    QDir::toNativeSeparators(project + OutputFolderName() + "/") +
+                                    "\nCopied to: " + QDir::toNativeSeparators(copied)}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   for (const QString& file : OutputDeviceFiles)
     EXPECT_TRUE(QFileInfo::exists(OutputDestination(destination, OutputFolderName()) + file)) << file.toStdString();
+}
+
+TEST_F(ShellTest, OpenIconFolderHandsTheFolderToTheDesktopAndSaysWhenNothingOpensIt) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  QList<QUrl> opened;
+  bool opens = true;
+  window->SetUrlOpener([&](const QUrl& url) {
+    opened << url;
+    return opens;
+  });
+  const QString icons = project + "Icon/";
+  window->Menu_OpenIconFolder()->trigger();
+  EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+  EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(icons)}));
+
+  opens = false;
+  window->Menu_OpenIconFolder()->trigger();
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains(QDir::toNativeSeparators(icons))) << ui->Errors[0].toStdString();
+
+  ui->Errors.clear();
+  opened.clear();
+  ASSERT_TRUE(QDir(icons).removeRecursively());
+  window->Menu_OpenIconFolder()->trigger();
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains(QDir::toNativeSeparators(icons))) << ui->Errors[0].toStdString();
+  EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {

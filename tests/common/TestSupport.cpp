@@ -30,14 +30,16 @@ bool TScriptedUserInterface::AskConfirm(const QString& text) {
   return answer;
 }
 
-QString TScriptedUserInterface::ChooseOpenFile(const QString&, const QString&, const QString&) {
+QString TScriptedUserInterface::ChooseOpenFile(const QString& caption, const QString& folder, const QString&) {
+  ChooserStarts << caption + ": " + folder;
   if (Files.empty()) return {};
   QString file = Files.front();
   Files.pop_front();
   return file;
 }
 
-QString TScriptedUserInterface::ChooseFolder(const QString&, const QString&) {
+QString TScriptedUserInterface::ChooseFolder(const QString& caption, const QString& start) {
+  ChooserStarts << caption + ": " + start;
   if (Folders.empty()) return {};
   QString folder = Folders.front();
   Folders.pop_front();

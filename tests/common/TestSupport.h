@@ -28,6 +28,7 @@ class TScriptedUserInterface : public IUserInterface {
   QStringList Errors;
   QStringList Infos;
   QStringList Questions;
+  QStringList ChooserStarts;  // "caption: folder" of every file or folder chooser shown
   std::deque<bool> Answers;
   std::deque<QString> Files;
   std::deque<QString> Folders;

@@ -118,7 +118,8 @@ TEST_F(OutputConfigTest, ConfirmingTheProjectFolderCopiesNothing) {
     ASSERT_TRUE(Run(chosen)) << FUi.Errors.join("; ").toStdString();
     EXPECT_EQ(FResult.OutputFolder, OutputFolder());
     EXPECT_TRUE(FResult.CopiedTo.isEmpty());
-    EXPECT_EQ(FUi.Infos, QStringList{"Output Config File success!"});
+    EXPECT_EQ(FUi.Infos,
+              QStringList{"Output Config File success!\nOutput folder: " + QDir::toNativeSeparators(OutputFolder())});
     EXPECT_EQ(QDir(OutputFolder()).entryList(QDir::Files), (QStringList{"OSD.DAT", "UII.BIN", "UKZ.BIN"}));
   }
 }
@@ -130,7 +131,9 @@ TEST_F(OutputConfigTest, DestinationGetsTheOutputFolderNameWithOrWithoutSeparato
     const QString destination = QDir::cleanPath(chosen) + "/DTP70100/";
     EXPECT_EQ(FResult.CopiedTo, destination);
     ExpectSameSet(destination);
-    EXPECT_EQ(FUi.Infos, QStringList{"Output Config File success!"});
+    EXPECT_EQ(FUi.Infos,
+              QStringList{"Output Config File success!\nOutput folder: " + QDir::toNativeSeparators(OutputFolder()) +
+                          "\nCopied to: " + QDir::toNativeSeparators(destination)});
   }
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui/ManageBackgroundForm.h"
 
+#include "app/ProgramSettings.h"
 #include "model/BmpReader.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
@@ -66,9 +67,11 @@ void TManageBackgroundForm::ShowPicture(const QImage& image) {
 
 void TManageBackgroundForm::Menu_ChangeBackgroundClick() {
   FBackgroundChange = false;
-  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Change Background"), AppPath,
-                                                        QStringLiteral("Bitmaps (*.bmp)"));
+  const QString chosen = UserInterface().ChooseOpenFile(
+      QStringLiteral("Change Background"), RememberedFolder(SettingsKeys::ChangeBackgroundPlace, AppPath),
+      QStringLiteral("Bitmaps (*.bmp)"));
   if (chosen.isEmpty()) return;
+  RememberFolderOfFile(SettingsKeys::ChangeBackgroundPlace, chosen);
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
   if (!SameSize(bitmap.Image.width(), DesignPageWidth, bitmap.Image.height(), DesignPageHeight))
     ShowError(MessageTexts::SizeDiffers);

@@ -1,6 +1,8 @@
 #include "app/ui/SelectSavePathForm.h"
 
+#include "app/ProgramSettings.h"
 #include "app/ui/FolderEdit.h"
+#include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 
@@ -20,7 +22,8 @@ TSelectSavePathForm::TSelectSavePathForm(QWidget* parent)
   setWindowTitle(QStringLiteral("Select Save Path"));
   FSavePath->setObjectName(QStringLiteral("DE_SavePath"));
   FSavePath->setMinimumWidth(320);
-  FSavePath->setText(ProjectPath);
+  // The folder Output Config last copied to, while it is there; else the project's folder.
+  FSavePath->setText(RememberedFolder(SettingsKeys::OutputDestination, ProjectPath));
   FOK->setObjectName(QStringLiteral("Btn_OK"));
   FCancel->setObjectName(QStringLiteral("Btn_Cancel"));
   FOK->setDefault(true);
@@ -45,6 +48,8 @@ void TSelectSavePathForm::Btn_OKClick() {
   RunGuarded([this] {
     if (FSavePath->text().isEmpty()) ShowError(MessageTexts::SelectSavePath);
     FPath = FSavePath->text();
+    // The project's own folder means "no copy": it is not where the next project's files go.
+    if (!SamePath(FPath, ProjectPath)) RememberFolder(SettingsKeys::OutputDestination, FPath);
     accept();
   });
 }

@@ -1,7 +1,10 @@
 #include "app/ui/UserMainForm.h"
 
 #include "app/ProjectData.h"
+#include "app/ProgramSettings.h"
+#include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
+#include "app/ui/HelpForms.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
 #include "app/ui/ProjectInfoForm.h"
@@ -30,6 +33,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -121,6 +125,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   setWindowTitle(ApplicationTitle);
   LibraryDragging = false;
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
+  FUrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   FClient = new QStackedWidget(this);
   FPanelShow = new TStartPicture(FClient);
@@ -214,6 +219,11 @@ void TUserMainForm::CreateMainMenu() {
   FOpenProject = AddCommand(FMenuProject, "Menu_OpenProject", QStringLiteral("Open Project"),
                             [this] { FLifecycle.OpenProject(); });
   FOpenProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  FMenuRecentProjects = FMenuProject->addMenu(QStringLiteral("Recent Projects"));
+  FMenuRecentProjects->setObjectName(QStringLiteral("Menu_RecentProjects"));
+  FMenuRecentProjects->setToolTipsVisible(true);
+  connect(FMenuRecentProjects, &QMenu::aboutToShow, this, [this] { RunGuarded([this] { UpdateRecentProjectsMenu(); }); });
+  UpdateRecentProjectsMenu();
   FMenuProject->addSeparator();
   FEditProjectInfo = AddCommand(FMenuProject, "Menu_EditProjectInfo", QStringLiteral("Edit Project Info"),
                                 [this] { FLifecycle.EditProjectInfo(); });
@@ -245,6 +255,15 @@ void TUserMainForm::CreateMainMenu() {
   FMenuOutput->setObjectName(QStringLiteral("Menu_Output"));
   FOutputConfig = AddCommand(FMenuOutput, "Menu_OutputConfig", QStringLiteral("Output Config"),
                              [this] { OutputConfigCommand(); }, true);
+
+  FMenuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+  FMenuHelp->setObjectName(QStringLiteral("Menu_Help"));
+  AddCommand(FMenuHelp, "Menu_KeyboardShortcuts", QStringLiteral("Keyboard Shortcuts"),
+             [this] { ShowKeyboardShortcuts(); });
+  AddCommand(FMenuHelp, "Menu_Documentation", QStringLiteral("Documentation"), [this] { OpenDocumentation(); })
+      ->setShortcut(QKeySequence::HelpContents);
+  FMenuHelp->addSeparator();
+  AddCommand(FMenuHelp, "Menu_About", QStringLiteral("About Pagewright"), [this] { ShowAbout(); });
 
   // The library's popup holds "Change Icon" only.
   FChangeIcon = AddCommand(FPopupMenuLibrary, "Menu_ChangeIcon", QStringLiteral("Change Icon"),
@@ -373,6 +392,7 @@ void TUserMainForm::PresentProject(const QString& folder) {
   BuildPageList();
   ApplyToolWindowSetting();
   ShowProjectControls();
+  ApplyRememberedIconView();
   UpdateStatusBar();
   if (!MenuList.empty()) {
     // The first tab becomes active, and page activation runs also when it was already.
@@ -519,6 +539,13 @@ void TUserMainForm::CreatePreview(TDesignFrame* frame) {
   auto* preview = new TPreviewFrame(frame->Page(), frame->PreviewAreaPanel());
   preview->AttachChoiceButtons(frame->RB_35InchPreview(), frame->RB_5InchPreview(), frame->RB_7InchPreview());
   preview->InitPreviewChoice();
+  // The size the user chose last, where the device offers it.
+  if (const int size = OpenProgramSettings()->value(SettingsKeys::PreviewSize).toInt()) preview->ChoosePreviewSize(size);
+  const std::pair<QRadioButton*, int> choices[] = {
+      {frame->RB_35InchPreview(), 4}, {frame->RB_5InchPreview(), 5}, {frame->RB_7InchPreview(), 7}};
+  for (const auto& [button, size] : choices)
+    connect(button, &QRadioButton::clicked, this,
+            [size] { OpenProgramSettings()->setValue(SettingsKeys::PreviewSize, size); });
   preview->show();
 }
 
@@ -531,19 +558,30 @@ void TUserMainForm::ToggleIconView() {
   }
   ShowIconView = !ShowIconView;
   FIconView->setChecked(ShowIconView);
+  OpenProgramSettings()->setValue(SettingsKeys::ShowIcon, ShowIconView);
   if (TDesignFrame* frame = CurrentFrame()) frame->ViewIcon();
 }
 
+void TUserMainForm::ApplyRememberedIconView() {
+  ShowIconView = OpenProgramSettings()->value(SettingsKeys::ShowIcon, false).toBool();
+  FIconView->setChecked(ShowIconView);
+}
+
 void TUserMainForm::OpenIconFolder() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(ProjectPath + QStringLiteral("Icon/")));
+  const QString folder = ProjectPath + QStringLiteral("Icon/");
+  if (!QFileInfo(folder).isDir()) ShowError(QStringLiteral("The icon folder %1 is missing.").arg(Native(folder)));
+  if (!FUrlOpener(QUrl::fromLocalFile(folder)))
+    ShowError(QStringLiteral("No program could open the icon folder %1. Open it with a file manager.").arg(Native(folder)));
 }
 
 void TUserMainForm::ChangeLibraryIcon() {
   const TMyNavBarItem* link = FLibrary->PressedLibraryLink();
   if (!link) return;
-  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Change Icon"), AppPath,
-                                                        QStringLiteral("Bitmaps (*.bmp)"));
+  const QString chosen = UserInterface().ChooseOpenFile(
+      QStringLiteral("Change Icon"), RememberedFolder(SettingsKeys::ChangeIconPlace, AppPath),
+      QStringLiteral("Bitmaps (*.bmp)"));
   if (chosen.isEmpty()) return;
+  RememberFolderOfFile(SettingsKeys::ChangeIconPlace, chosen);
   const QString target = ProjectPath + QStringLiteral("Icon/") + link->FileName;
   if (SamePath(chosen, target)) ShowError(MessageTexts::SameIcon);
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
@@ -592,6 +630,88 @@ void TUserMainForm::OutputConfigCommand() {
   });
 }
 
+// --- Recent projects -----------------------------------------------------------------------
+
+void TUserMainForm::ProjectOpenedOrSaved(const QString& folder) {
+  const auto settings = OpenProgramSettings();
+  TRecentProjects recent = TRecentProjects::Load(*settings);
+  recent.Add(folder);
+  recent.Save(*settings);
+  UpdateRecentProjectsMenu();
+}
+
+void TUserMainForm::UpdateRecentProjectsMenu() {
+  // The entries go later: the list also changes from one of its own entries.
+  for (QAction* old : FMenuRecentProjects->actions()) {
+    FMenuRecentProjects->removeAction(old);
+    old->deleteLater();
+  }
+  const std::vector<TRecentProjects::TEntry> entries = TRecentProjects::Load(*OpenProgramSettings()).Entries();
+  FMenuRecentProjects->menuAction()->setEnabled(!entries.empty());
+  bool missing = false;
+  int number = 0;
+  for (const TRecentProjects::TEntry& entry : entries) {
+    ++number;
+    // "&" in a folder name is no accelerator; the number is.
+    const QString shown = QDir::toNativeSeparators(entry.Folder.size() > 1 ? entry.Folder.chopped(1) : entry.Folder);
+    QAction* item = FMenuRecentProjects->addAction(
+        QStringLiteral("&%1 %2").arg(number).arg(QString(shown).replace('&', QStringLiteral("&&"))));
+    item->setObjectName(QStringLiteral("Menu_RecentProject%1").arg(number));
+    item->setData(entry.Folder);
+    item->setEnabled(entry.HoldsProject);
+    if (!entry.HoldsProject) {
+      item->setToolTip(QStringLiteral("No project in %1 any more").arg(shown));
+      missing = true;
+    }
+    const QString folder = entry.Folder;
+    connect(item, &QAction::triggered, this, [this, folder] { RunGuarded([&] { OpenRecentProject(folder); }); });
+  }
+  if (entries.empty()) return;
+  FMenuRecentProjects->addSeparator();
+  QAction* removeMissing = AddCommand(FMenuRecentProjects, "Menu_RemoveMissingProjects",
+                                      QStringLiteral("Remove Missing Projects"), [this] { RemoveMissingRecentProjects(); });
+  removeMissing->setEnabled(missing);
+  AddCommand(FMenuRecentProjects, "Menu_ClearRecentProjects", QStringLiteral("Clear Recent Projects"),
+             [this] { ClearRecentProjects(); });
+}
+
+void TUserMainForm::OpenRecentProject(const QString& folder) { FLifecycle.OpenProjectFolder(folder); }
+
+void TUserMainForm::RemoveMissingRecentProjects() {
+  const auto settings = OpenProgramSettings();
+  TRecentProjects recent = TRecentProjects::Load(*settings);
+  recent.RemoveMissing();
+  recent.Save(*settings);
+  UpdateRecentProjectsMenu();
+}
+
+void TUserMainForm::ClearRecentProjects() {
+  const auto settings = OpenProgramSettings();
+  TRecentProjects().Save(*settings);
+  UpdateRecentProjectsMenu();
+}
+
+// --- Help --------------------------------------------------------------------------------
+
+void TUserMainForm::ShowKeyboardShortcuts() {
+  TKeyboardShortcutsForm form(CollectShortcuts(*this), this);
+  RunDialog(form);
+}
+
+void TUserMainForm::ShowAbout() {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("About Pagewright"), AboutText(), QMessageBox::Ok, this);
+  RunDialog(box);
+}
+
+void TUserMainForm::OpenDocumentation() {
+  const QString folder = AppPath + QStringLiteral("docs/");
+  if (!QFileInfo(folder).isDir())
+    ShowError(QStringLiteral("The documentation folder %1 is missing: it belongs beside the program.").arg(Native(folder)));
+  if (!FUrlOpener(QUrl::fromLocalFile(folder)))
+    ShowError(QStringLiteral("No program could open the documentation folder %1. Open it with a file manager.")
+                  .arg(Native(folder)));
+}
+
 // --- The lifecycle's dialogs -----------------------------------------------------------------
 
 TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
@@ -606,12 +726,17 @@ TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
 }
 
 QString TUserMainForm::ChooseProjectFile() {
-  // Starts in the program's Project folder (the program's folder while there is none) with
-  // the file name ProjectConfig.xml proposed.
+  // Starts in the folder that held the project chosen last, else in the program's Project
+  // folder (the program's folder while there is none), with ProjectConfig.xml proposed.
   const QString projects = AppPath + QStringLiteral("Project/");
-  const QString folder = QFileInfo(projects).isDir() ? projects : AppPath;
-  return UserInterface().ChooseOpenFile(QStringLiteral("Open Project"), folder + QStringLiteral("ProjectConfig.xml"),
-                                        QStringLiteral("Project Config file (ProjectConfig.xml)"));
+  const QString folder =
+      RememberedFolder(SettingsKeys::OpenProjectPlace, QFileInfo(projects).isDir() ? projects : AppPath);
+  const QString chosen = UserInterface().ChooseOpenFile(QStringLiteral("Open Project"),
+                                                        folder + QStringLiteral("ProjectConfig.xml"),
+                                                        QStringLiteral("Project Config file (ProjectConfig.xml)"));
+  // The file lies in the project's folder; the next choice starts among its neighbours.
+  if (!chosen.isEmpty()) RememberFolder(SettingsKeys::OpenProjectPlace, QFileInfo(QFileInfo(chosen).absolutePath()).absolutePath());
+  return chosen;
 }
 
 // --- The user interface ----------------------------------------------------------------------
@@ -690,8 +815,10 @@ bool TUserMainForm::event(QEvent* event) {
 }
 
 void TUserMainForm::closeEvent(QCloseEvent* event) {
-  if (FLifecycle.QueryClose())
-    event->accept();
-  else
+  if (!FLifecycle.QueryClose()) {
     event->ignore();
+    return;
+  }
+  OpenProgramSettings()->setValue(SettingsKeys::WindowGeometry, saveGeometry());
+  event->accept();
 }

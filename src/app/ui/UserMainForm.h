@@ -18,6 +18,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QUrl;
 class QStackedWidget;
 class QTabWidget;
 class TDesignFrame;
@@ -52,6 +53,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void HideProjectControls() override;
   void ShowStartPicture() override;
   void SetDirtyIndicator(const QString& text) override;
+  // Puts the project at the top of the recent projects.
+  void ProjectOpenedOrSaved(const QString& folder) override;
 
   // --- The user interface: message boxes owned by the active window, file dialogs ---
   void ShowErrorBox(const QString& text) override;
@@ -90,6 +93,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // "Show ToolWindow": every page's tool window and the window's width and place.
   void ApplyToolWindowSetting();
   void ToggleIconView();
+  // "Open Icon Folder": the project's Icon folder in the desktop's file manager; a missing
+  // folder, or no program to open it, is reported naming the folder.
   void OpenIconFolder();
   // "Change Icon" on the entry last pressed in the library.
   void ChangeLibraryIcon();
@@ -103,6 +108,26 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // "Output Config" with the output path dialog as the destination.
   void OutputConfigCommand();
 
+  // --- Recent projects (Project > Recent Projects) ---
+  // Rebuilds the menu from the stored list, newest first: one entry per folder, greyed out
+  // when the folder no longer holds a project, then "Remove Missing Projects" and "Clear
+  // Recent Projects". The menu is disabled while the list is empty. Runs whenever the menu
+  // opens and after every change of the list.
+  void UpdateRecentProjectsMenu();
+  // Opens a listed project as Open Project does.
+  void OpenRecentProject(const QString& folder);
+  void RemoveMissingRecentProjects();
+  void ClearRecentProjects();
+
+  // --- Help ---
+  // "Keyboard Shortcuts": the shortcuts of the window's actions, read from the actions.
+  void ShowKeyboardShortcuts();
+  // "About Pagewright": name, version, Qt version and licence.
+  void ShowAbout();
+  // "Documentation": opens the docs folder beside the program in the desktop's file manager;
+  // a missing folder, or no program to open it, is reported naming the folder.
+  void OpenDocumentation();
+
   // --- Seams for tests and the benchmark ---
   // The screen's work area used to place the window (the primary screen's by default).
   void SetWorkAreaProvider(std::function<QRect()> provider) { FWorkArea = std::move(provider); }
@@ -111,6 +136,9 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // waits for the user, a busy operation's hourglass gives way to the arrow.
   void SetDialogRunner(std::function<int(QDialog&)> runner) { FDialogRunner = std::move(runner); }
   int RunDialog(QDialog& dialog) const;
+  // Hands a folder or file to the desktop (QDesktopServices::openUrl by default); false when
+  // no program took it.
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { FUrlOpener = std::move(opener); }
 
   // --- Parts of the window ---
   TStartPicture* Panel_Show() const { return FPanelShow; }
@@ -123,6 +151,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   bool StartPictureShown() const;
   QMenu* Menu_View() const { return FMenuView; }
   QMenu* Menu_Output() const { return FMenuOutput; }
+  QMenu* Menu_RecentProjects() const { return FMenuRecentProjects; }
+  QMenu* Menu_Help() const { return FMenuHelp; }
   QAction* Menu_NewProject() const { return FNewProject; }
   QAction* Menu_OpenProject() const { return FOpenProject; }
   QAction* Menu_EditProjectInfo() const { return FEditProjectInfo; }
@@ -153,10 +183,13 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void CreatePreview(TDesignFrame* frame);
   void WMChangeMenu(qintptr menuId);
   void WMShowMainPanel(qintptr show);
+  // View > Show Icon as the user last left it, when a project opens.
+  void ApplyRememberedIconView();
 
   TProjectLifecycle FLifecycle{*this};
   std::function<QRect()> FWorkArea;
   std::function<int(QDialog&)> FDialogRunner;
+  std::function<bool(const QUrl&)> FUrlOpener;
 
   QStackedWidget* FClient = nullptr;
   TStartPicture* FPanelShow = nullptr;
@@ -173,6 +206,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QMenu* FMenuProject = nullptr;
   QMenu* FMenuView = nullptr;
   QMenu* FMenuOutput = nullptr;
+  QMenu* FMenuRecentProjects = nullptr;
+  QMenu* FMenuHelp = nullptr;
   QAction* FNewProject = nullptr;
   QAction* FOpenProject = nullptr;
   QAction* FEditProjectInfo = nullptr;

@@ -117,6 +117,14 @@ void TPreviewFrame::InitPreviewChoice() {
   }
 }
 
+bool TPreviewFrame::ChoosePreviewSize(int size) {
+  QRadioButton* button = size == 4 ? FRB35.data() : size == 5 ? FRB5.data() : size == 7 ? FRB7.data() : nullptr;
+  if (!button || button->isHidden()) return false;
+  for (QRadioButton* each : {FRB35.data(), FRB5.data(), FRB7.data()}) SetCheckedQuietly(each, each == button);
+  SetPreviewSize(size);
+  return true;
+}
+
 void TPreviewFrame::PreviewPanelPaint() {
   if (!FPage || FPage->ItemList.empty()) return;
   QPainter painter(FPreviewPanel);

@@ -41,6 +41,9 @@ class TPreviewFrame : public QWidget {
   // The buttons of the device type, and the first size: 4 inch for an outdoor station, the
   // project's screen size (5 or 7) for a monitor; none for other monitor sizes.
   void InitPreviewChoice();
+  // Checks the button of size 4, 5 or 7 and shows that size, when the device offers it (its
+  // button is shown); returns false and changes nothing otherwise.
+  bool ChoosePreviewSize(int size);
 
   // Opens the simulator on the page, modally, at the scale of the chosen preview size; the
   // main window shows its start picture meanwhile (WM_SHOWMAINPANEL 1, then 0).

@@ -1,0 +1,36 @@
+#pragma once
+// What the program remembers between runs, kept with QSettings under the program's name:
+//
+//   Places/OpenProject          the folder holding the project last chosen with Open Project
+//   Places/ChangeIcon           the folder of the bitmap last chosen with Change Icon
+//   Places/ChangeBackground     the folder of the bitmap last chosen with Change Background
+//   Places/OutputDestination    the folder Output Config last copied the device files to
+//   View/ShowIcon               View > Show Icon, applied when a project opens
+//   View/PreviewSize            the preview size last chosen (4, 5 or 7)
+//   MainWindow/Geometry         the main window's place when it was last closed
+//   RecentProjects              the recent project folders, newest first
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+namespace SettingsKeys {
+inline const QString OpenProjectPlace = QStringLiteral("Places/OpenProject");
+inline const QString ChangeIconPlace = QStringLiteral("Places/ChangeIcon");
+inline const QString ChangeBackgroundPlace = QStringLiteral("Places/ChangeBackground");
+inline const QString OutputDestination = QStringLiteral("Places/OutputDestination");
+inline const QString ShowIcon = QStringLiteral("View/ShowIcon");
+inline const QString PreviewSize = QStringLiteral("View/PreviewSize");
+inline const QString WindowGeometry = QStringLiteral("MainWindow/Geometry");
+inline const QString RecentProjects = QStringLiteral("RecentProjects");
+}  // namespace SettingsKeys
+
+// The program's settings (the user's, in the platform's place for them).
+std::unique_ptr<QSettings> OpenProgramSettings();
+
+// The folder remembered under key, ending with "/", while it is still a folder; otherwise
+// fallback unchanged.
+QString RememberedFolder(const QString& key, const QString& fallback);
+// Remembers folder (made absolute) under key; an empty folder is ignored.
+void RememberFolder(const QString& key, const QString& folder);
+// Remembers the folder a chosen file lies in.
+void RememberFolderOfFile(const QString& key, const QString& file);
