@@ -4,6 +4,7 @@
 #include "editor/DesignPage.h"
 #include "editor/PlacementValidation.h"
 #include "ih/IHData.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -131,6 +132,8 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   else
     FView.CloseProjectView();  // what a load that created no page may have left behind
   try {
+    // A save cut short by a crash is finished first, so the pages load as one set.
+    CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
     FView.PresentProject(folder);
     LoadPageFiles(folder);
   } catch (...) {

@@ -3,6 +3,7 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -108,6 +109,37 @@ int WriteAll(int fd, const QByteArray& bytes) {
   return 0;
 }
 
+// Puts every file written so far on the file system of the folder on disk, in one call for a
+// whole set (a sync per file would make saving a large project slow); a write error found only
+// now is returned as its errno, otherwise 0.
+int SyncFileSystemOf(const QString& folder) {
+  const int fd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const int failure = ::syncfs(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return failure;
+}
+
+// Makes a folder's entries (renames, new and removed names) durable; best effort, since some
+// file systems cannot sync a folder.
+void SyncFolder(const QString& folder) {
+  const int fd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+QString FolderOf(const QString& path) { return QFileInfo(path).path() + QLatin1Char('/'); }
+
+bool IsOwnTemporary(const QString& name) {
+  return name.startsWith(QLatin1String(".pw-save-")) && name.endsWith(QLatin1String(".tmp"));
+}
+
+// Removes a file; a missing one is fine. Returns the errno of a failure, or 0.
+int RemoveFile(const QString& path) {
+  return ::unlink(Encoded(path).constData()) == 0 || errno == ENOENT ? 0 : errno;
+}
+
 }  // namespace
 
 QString SystemErrorText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
@@ -187,6 +219,21 @@ void TFileSetWriter::Add(const QString& target, const QByteArray& bytes) {
     ::chmod(Encoded(temporary).constData(), info.st_mode & 07777);
 }
 
+void TFileSetWriter::Remove(const QString& path) { FRemovals << path; }
+
+void TFileSetWriter::WriteJournal() const {
+  const QDir folder(FJournalFolder);
+  QByteArray journal;
+  for (const TPending& pending : FPending)
+    journal += "R\t" + folder.relativeFilePath(pending.Temporary).toUtf8() + '\t' +
+               folder.relativeFilePath(pending.Target).toUtf8() + '\n';
+  for (const QString& path : FRemovals) journal += "D\t" + folder.relativeFilePath(path).toUtf8() + '\n';
+  TFileSetWriter file;
+  file.Add(FJournalFolder + FileSetJournalName, journal);
+  file.Commit();
+  SyncFolder(FJournalFolder);
+}
+
 void TFileSetWriter::Commit() {
   // A rename in the target's own folder fails only when something stands in the target's
   // place that a file cannot replace; look for that before the first target is replaced.
@@ -195,6 +242,12 @@ void TFileSetWriter::Commit() {
     if (target.exists() && !target.isFile())
       FailWith(pending.Target, QStringLiteral("cannot be replaced"), QStringLiteral("it is not a file"));
   }
+  // The new contents are on disk before any rename trusts them.
+  if (!FPending.empty())
+    if (const int failure = SyncFileSystemOf(FolderOf(FPending.front().Target)))
+      FailWith(FPending.front().Target, QStringLiteral("cannot be written"), SystemErrorText(failure));
+  if (!FJournalFolder.isEmpty()) WriteJournal();
+  QStringList folders;
   for (size_t i = 0; i < FPending.size(); ++i) {
     if (::rename(Encoded(FPending[i].Temporary).constData(), Encoded(FPending[i].Target).constData()) != 0) {
       const int failure = errno;
@@ -202,11 +255,29 @@ void TFileSetWriter::Commit() {
       FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(i));
       FailWith(target, QStringLiteral("cannot be replaced"), SystemErrorText(failure));
     }
+    if (!folders.contains(FolderOf(FPending[i].Target))) folders << FolderOf(FPending[i].Target);
   }
   FPending.clear();
+  QStringList kept;
+  for (const QString& path : FRemovals) {
+    if (const int failure = RemoveFile(path)) kept << QStringLiteral("%1 (%2)").arg(Native(path), SystemErrorText(failure));
+    if (!folders.contains(FolderOf(path))) folders << FolderOf(path);
+  }
+  FRemovals.clear();
+  for (const QString& folder : folders) SyncFolder(folder);
+  if (!FJournalFolder.isEmpty()) {
+    RemoveFile(FJournalFolder + FileSetJournalName);
+    SyncFolder(FJournalFolder);
+  }
+  if (!kept.isEmpty())
+    throw TError(QStringLiteral("The new files were written, but these old files cannot be removed: %1")
+                     .arg(kept.join(QStringLiteral(", "))));
 }
 
 void TFileSetWriter::CommitNew() {
+  if (!FPending.empty())
+    if (const int failure = SyncFileSystemOf(FolderOf(FPending.front().Target)))
+      FailWith(FPending.front().Target, QStringLiteral("cannot be written"), SystemErrorText(failure));
   while (!FPending.empty()) {
     const TPending pending = FPending.front();
     // link() fails with EEXIST when anything stands at the target: nothing is overwritten.
@@ -224,6 +295,33 @@ void TFileSetWriter::CommitNew() {
     }
     FPending.erase(FPending.begin());
   }
+}
+
+void CompletePendingFileSet(const QString& folder, const QStringList& subfolders) {
+  const QString journalPath = folder + FileSetJournalName;
+  if (const std::optional<QByteArray> journal = ReadRegularFileIfPresent(journalPath)) {
+    const QDir base(folder);
+    for (const QByteArray& line : journal->split('\n')) {
+      const QList<QByteArray> fields = line.split('\t');
+      if (fields.size() == 3 && fields[0] == "R") {
+        const QString temporary = base.absoluteFilePath(QString::fromUtf8(fields[1]));
+        const QString target = base.absoluteFilePath(QString::fromUtf8(fields[2]));
+        if (PathIsPresent(temporary) && ::rename(Encoded(temporary).constData(), Encoded(target).constData()) != 0)
+          FailWith(target, QStringLiteral("cannot be replaced"), SystemErrorText(errno));
+      } else if (fields.size() == 2 && fields[0] == "D") {
+        const QString path = base.absoluteFilePath(QString::fromUtf8(fields[1]));
+        if (const int failure = RemoveFile(path)) FailWith(path, QStringLiteral("cannot be removed"), SystemErrorText(failure));
+      }
+    }
+    SyncFolder(folder);
+    for (const QString& sub : subfolders) SyncFolder(folder + sub);
+    if (const int failure = RemoveFile(journalPath))
+      FailWith(journalPath, QStringLiteral("cannot be removed"), SystemErrorText(failure));
+  }
+  // Temporaries of sets that never reached their journal, and of single files, are orphans.
+  for (const QString& sub : QStringList{QString()} + subfolders)
+    for (const QString& name : ListFolderFiles(folder + sub))
+      if (IsOwnTemporary(name)) RemoveFile(folder + sub + name);
 }
 
 void WriteFileAtomically(const QString& target, const QByteArray& bytes) {

@@ -33,11 +33,19 @@ bool PathIsPresent(const QString& path);
 QStringList ListFolderFiles(const QString& folder);
 
 // Writes a set of files so that a failure never costs an old file: every new file is first
-// written completely to a temporary file beside its target, and only then are the targets
-// replaced, each by an atomic rename.
+// written completely (and synced) to a temporary file beside its target, and only then are
+// the targets replaced, each by an atomic rename.
+//
+// A journalled set also stays a set when the process dies part-way (kill -9, a crash, power
+// loss): before the first rename, the list of renames and removals is stored in a journal in
+// the given folder, and the next CompletePendingFileSet of that folder finishes it. The set is
+// then wholly the new one; without a journal it is wholly the old one.
 class TFileSetWriter {
  public:
   TFileSetWriter() = default;
+  // A set whose commit is journalled in journalFolder (ends with "/"); every target and
+  // removal must lie in that folder or below it.
+  explicit TFileSetWriter(const QString& journalFolder) : FJournalFolder(journalFolder) {}
   ~TFileSetWriter();  // removes the temporary files of a set that was not committed
   TFileSetWriter(const TFileSetWriter&) = delete;
   TFileSetWriter& operator=(const TFileSetWriter&) = delete;
@@ -46,6 +54,8 @@ class TFileSetWriter {
   // the close. Throws TError naming the target when that cannot be done completely; no
   // target has been touched then.
   void Add(const QString& target, const QByteArray& bytes);
+  // A file the set removes once its new files are in place (a missing one is fine).
+  void Remove(const QString& path);
   // Renames every temporary file over its target, in the order they were added. A target
   // that is not a file (a folder in its place) stops the commit before anything is
   // replaced. Throws TError naming the target that could not be replaced; should a rename
@@ -62,8 +72,19 @@ class TFileSetWriter {
     QString Target;
     QString Temporary;
   };
+  void WriteJournal() const;
   std::vector<TPending> FPending;
+  QStringList FRemovals;
+  QString FJournalFolder;
 };
+
+// The name of the journal a set leaves in its folder while it is being committed.
+inline const QString FileSetJournalName = QStringLiteral(".pw-journal");
+// Finishes a set whose commit was cut short in folder (renames the temporaries that are still
+// there, makes the removals, drops the journal), then removes leftover temporaries of the
+// writer's own naming from the folder and the given subfolders. Throws TError naming the file
+// that cannot be finished.
+void CompletePendingFileSet(const QString& folder, const QStringList& subfolders = {});
 
 // Replaces (or creates) one file atomically; throws TError naming it on failure.
 void WriteFileAtomically(const QString& target, const QByteArray& bytes);

@@ -131,7 +131,7 @@ void PutEntry(QByteArray& index, int code, const TPlacedImage& normal, const TPl
 
 }  // namespace
 
-void GenOSD(const QString& iconFolder, const QString& outputFolder) {
+TOsdFiles BuildOSDFiles(const QString& iconFolder) {
   const std::map<int, TIconFiles> icons = CollectIconFiles(iconFolder);
 
   QByteArray data(OsdFormat::HeaderSize, '\0');  // room for the header, written last
@@ -157,12 +157,19 @@ void GenOSD(const QString& iconFolder, const QString& outputFolder) {
   data.replace(0, OsdFormat::HeaderSize,
                Header(OsdFormat::DataMagic, OsdFormat::PixelFormatArgb1555, pixels.ImageCount(),
                       dataSize - OsdFormat::HeaderSize));
-  const QByteArray index =
+  TOsdFiles osd;
+  osd.Index =
       Header(OsdFormat::IndexMagic, OsdFormat::IndexEntrySize, static_cast<std::uint32_t>(icons.size()), dataSize) +
       entries;
-  TFileSetWriter files;
-  files.Add(outputFolder + QStringLiteral("OSD.DAT"), data);
-  files.Add(outputFolder + QStringLiteral("UII.BIN"), index);
+  osd.Data = std::move(data);
+  return osd;
+}
+
+void GenOSD(const QString& iconFolder, const QString& outputFolder) {
+  const TOsdFiles osd = BuildOSDFiles(iconFolder);
+  TFileSetWriter files(outputFolder);
+  files.Add(outputFolder + QStringLiteral("OSD.DAT"), osd.Data);
+  files.Add(outputFolder + QStringLiteral("UII.BIN"), osd.Index);
   try {
     files.Commit();
   } catch (const TError&) {

@@ -3,6 +3,7 @@
 // device files the firmware draws icons from. OSD.DAT holds the pixels of every normal
 // ("NNN-*.bmp") and pressed ("NNNs-*.bmp") image as 16-bit ARGB1555; UII.BIN is the index
 // that finds an icon's images by code. docs/osd-image-formats.md describes both byte by byte.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -36,3 +37,10 @@ constexpr std::uint16_t ToArgb1555(std::uint32_t rgb) {
 // truncated, exceeds MaxIconSide, shares its code with another bitmap of the same kind, or is a
 // pressed image without its normal image; and for folders that cannot be read or written.
 void GenOSD(const QString& iconFolder, const QString& outputFolder);
+
+// The bytes of OSD.DAT and UII.BIN that GenOSD writes, made in memory (same errors).
+struct TOsdFiles {
+  QByteArray Data;   // OSD.DAT
+  QByteArray Index;  // UII.BIN
+};
+TOsdFiles BuildOSDFiles(const QString& iconFolder);

@@ -75,7 +75,8 @@ bool CopyOutputFiles(const QString& source, const QString& destination, QString*
     for (const QString& name : OutputDeviceFiles)
       if (!PathIsPresent(source + name))
         return fail(QStringLiteral("%1 is missing, so the device files were not copied.").arg(Native(source + name)));
-    TFileSetWriter files;
+    CompletePendingFileSet(destination);
+    TFileSetWriter files(destination);
     for (const QString& name : OutputDeviceFiles)
       files.Add(destination + name, ReadRegularFile(source + name, MaxDeviceFileSize));
     files.Commit();
@@ -98,8 +99,14 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
     // The menu table is built first: a command that does not fit stops the command before
     // any device file is written, so the output folder never mixes new images with an old table.
     const QByteArray menuTable = BuildUKZBin();
-    GenOSD(ProjectPath + QStringLiteral("Icon/"), result.OutputFolder);
-    WriteUKZBytes(result.OutputFolder, menuTable);
+    const TOsdFiles osd = BuildOSDFiles(ProjectPath + QStringLiteral("Icon/"));
+    // The three device files replace the old ones as one set, also when the process dies.
+    CompletePendingFileSet(result.OutputFolder);
+    TFileSetWriter files(result.OutputFolder);
+    files.Add(result.OutputFolder + QStringLiteral("OSD.DAT"), osd.Data);
+    files.Add(result.OutputFolder + QStringLiteral("UII.BIN"), osd.Index);
+    if (!menuTable.isEmpty()) files.Add(result.OutputFolder + QStringLiteral("UKZ.BIN"), menuTable);
+    files.Commit();
     RemoveByProducts(result.OutputFolder);
   }
 

@@ -73,18 +73,12 @@ void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QStrin
   page.ApplyOSDLayers();  // rectangles and layer tree
 }
 
-// Removes every *.xml of the Menu folder that the save did not write. Throws TError naming
-// the files that could not be removed (they would come back as pages on the next load).
-void RemoveStalePageFiles(const QString& menuFolder, const QSet<QString>& written) {
-  QStringList kept;
-  for (const QString& name : ListFolderFiles(menuFolder)) {
-    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || written.contains(name)) continue;
-    QFile file(menuFolder + name);
-    if (!file.remove()) kept << QStringLiteral("%1 (%2)").arg(Native(file.fileName()), file.errorString());
-  }
-  if (!kept.isEmpty())
-    throw TError(QStringLiteral("The pages were saved, but these old page files cannot be removed: %1")
-                     .arg(kept.join(QStringLiteral(", "))));
+// Every *.xml of the Menu folder that the save does not write: they would come back as pages
+// on the next load, so the set removes them once the new files are in place.
+void RemoveStalePageFiles(TFileSetWriter& files, const QString& menuFolder, const QSet<QString>& written) {
+  for (const QString& name : ListFolderFiles(menuFolder))
+    if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && !written.contains(name))
+      files.Remove(menuFolder + name);
 }
 
 }  // namespace
@@ -122,7 +116,7 @@ QByteArray PageFileBytes(const TDesignPage& page) {
 }
 
 void WritePageFiles(const QString& folder) {
-  TFileSetWriter files;
+  TFileSetWriter files(folder);  // journalled: the pages are replaced as a whole, even by a crash
   QSet<QString> written;
   const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
   for (const auto& menu : MenuList) {
@@ -132,8 +126,8 @@ void WritePageFiles(const QString& folder) {
     files.Add(fileName, PageFileBytes(*page));
     written.insert(QFileInfo(fileName).fileName());
   }
+  RemoveStalePageFiles(files, folder + QStringLiteral("Menu/"), written);
   files.Commit();
-  RemoveStalePageFiles(folder + QStringLiteral("Menu/"), written);
 }
 
 void LoadPageFiles(const QString& folder) {

@@ -150,6 +150,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QString StatusPanelText(int index) const;
   bool StartPictureShown() const;
   QMenu* Menu_View() const { return FMenuView; }
+  QMenu* Menu_Project() const { return FMenuProject; }
   QMenu* Menu_Output() const { return FMenuOutput; }
   QMenu* Menu_RecentProjects() const { return FMenuRecentProjects; }
   QMenu* Menu_Help() const { return FMenuHelp; }
