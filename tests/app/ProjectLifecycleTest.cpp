@@ -26,6 +26,9 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
@@ -196,6 +199,58 @@ TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
     EXPECT_EQ(view.DirtyIndicator, "") << name;
     EXPECT_FALSE(ProjectChanged) << name;
   }
+}
+
+// A save killed at any moment (kill -9 of a process that saves over and over) leaves the page
+// files wholly old or wholly new as a set once the project is opened again, and no temporary.
+TEST_F(Lifecycle, ASaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyNew) {
+  Open(lobby);
+  TDesignPage* main = FindDesignPage(1);
+  TDesignPage* setup = FindDesignPage(2);
+  auto setState = [&](int left) {
+    main->ItemList.at(1)->Left = left;
+    setup->ItemList.at(0)->Left = left;
+  };
+  QMap<QString, QByteArray> states[2];
+  for (int s = 0; s < 2; ++s) {
+    setState(s == 0 ? 100 : 104);
+    states[s]["1_Main.xml"] = PageFileBytes(*main);
+    states[s]["2_Setup.xml"] = PageFileBytes(*setup);
+  }
+  setState(100);
+  WritePageFiles(lobby);
+
+  std::srand(20261213);  // the same moments on every run
+  int sawNew = 0;
+  for (int run = 0; run < 60; ++run) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int n = 0;; ++n) {  // saves the two states in turn until it is killed
+        setState(n % 2 ? 100 : 104);
+        try {
+          WritePageFiles(lobby);
+        } catch (...) {
+          _exit(3);
+        }
+      }
+    }
+    usleep(static_cast<useconds_t>(500 + std::rand() % 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << status;
+
+    CompletePendingFileSet(lobby, {"Menu/"});
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(lobby + "Menu").entryList({"*.xml"}, QDir::Files))
+      files[name] = ReadFileBytes(lobby + "Menu/" + name);
+    ASSERT_TRUE(files == states[0] || files == states[1]) << "run " << run << ": a mixed set";
+    sawNew += files == states[1];
+    const QStringList left = QDir(lobby).entryList(QDir::Files | QDir::Hidden) + QDir(lobby + "Menu").entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : left) ASSERT_FALSE(name.startsWith(".pw-")) << "run " << run << ": " << name.toStdString();
+  }
+  EXPECT_GT(sawNew, 0) << "no save ever completed: the loop proves nothing";
 }
 
 TEST_F(Lifecycle, DirtyFlagFollowsTheNotifications) {
