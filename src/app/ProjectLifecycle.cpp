@@ -74,6 +74,24 @@ QString UncopiedFilesText(const QStringList& failures) {
   return QStringLiteral("These files could not be copied into the project folder:\n%1").arg(lines.join('\n'));
 }
 
+// Locks a project folder for this process. Refuses (ShowError, naming the holder) a folder that
+// another live program holds; a lock left by a process that is gone is taken over. nullptr when
+// the folder cannot hold a lock file (a read-only folder opens unlocked).
+std::unique_ptr<QLockFile> LockProjectFolder(const QString& folder) {
+  auto lock = std::make_unique<QLockFile>(folder + ProjectLockName);
+  lock->setStaleLockTime(0);  // a lock is stale only when its process is gone, never by age
+  if (lock->tryLock(0)) return lock;
+  if (lock->error() != QLockFile::LockFailedError) return nullptr;
+  qint64 pid = 0;
+  QString host;
+  QString program;
+  lock->getLockInfo(&pid, &host, &program);
+  ShowError(QStringLiteral("The project in %1 is open in %2 (process %3 on %4). Close it there first.")
+                .arg(Native(folder), program.isEmpty() ? QStringLiteral("another program") : program)
+                .arg(pid)
+                .arg(host));
+}
+
 // Shown once Save As is over, as an error box that does not abandon anything.
 void ReportUncopiedFiles(const QStringList& failures) {
   if (!failures.isEmpty()) UserInterface().ShowErrorBox(UncopiedFilesText(failures));
@@ -88,6 +106,14 @@ void TProjectLifecycle::NewProject() {
   if (FolderHoldsProjectFiles(ProjectPath)) {
     before.Restore();
     ShowError(MessageTexts::ProjectExists);
+  }
+  if (QFileInfo::exists(ProjectPath + ProjectLockName)) {  // a project being made elsewhere
+    try {
+      LockProjectFolder(ProjectPath);
+    } catch (...) {
+      before.Restore();
+      throw;
+    }
   }
   try {
     CloseProject(before.Folder());  // the save offer writes into the previous project's folder
@@ -127,10 +153,18 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   if (!(ProjectFoldersExist(folder) && ConfigFilesExist(folder)))
     ShowError(MessageTexts::BaseLoadFailed);
   TBusyCursor busy;
-  if (ProjectIsOpen())
-    CloseProject();
-  else
-    FView.CloseProjectView();  // what a load that created no page may have left behind
+  std::unique_ptr<QLockFile> lock = FLocksProjects ? TakeProjectLock(folder) : nullptr;
+  try {
+    if (ProjectIsOpen())
+      CloseProject();
+    else
+      FView.CloseProjectView();  // what a load that created no page may have left behind
+  } catch (...) {
+    if (lock && SamePath(FLockedFolder, folder)) FLock = std::move(lock);  // still open: still ours
+    throw;
+  }
+  FLock = std::move(lock);
+  FLockedFolder = folder;
   try {
     // A save cut short by a crash is finished first, so the pages load as one set.
     CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
@@ -258,7 +292,14 @@ void TProjectLifecycle::DiscardProject() {
   ShowNoProject();
 }
 
+std::unique_ptr<QLockFile> TProjectLifecycle::TakeProjectLock(const QString& folder) {
+  if (FLock && SamePath(FLockedFolder, folder)) return std::move(FLock);
+  return LockProjectFolder(folder);
+}
+
 void TProjectLifecycle::ShowNoProject() {
+  FLock.reset();
+  FLockedFolder.clear();
   ShowIconView = false;
   FView.HideProjectControls();
   FView.ShowStartPicture();

@@ -5,13 +5,22 @@
 // operation) and let other errors (TError) propagate.
 #include "app/ProjectView.h"
 
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
+
+// The lock file an open project holds in its folder (host and process id inside).
+inline const QString ProjectLockName = QStringLiteral(".pagewright.lock");
 
 class TProjectLifecycle {
  public:
   explicit TProjectLifecycle(IProjectView& view) : FView(view) {}
+
+  // The program holds a lock on the project it has open, so a second program (or user) cannot
+  // open and save over it; the command line reads without locking.
+  void SetLocksProjects(bool locks) { FLocksProjects = locks; }
 
   // "New Project": asks for the settings, copies the base library set of the chosen
   // device type and video standard into the new folder, writes ProjectConfig.xml and opens
@@ -56,8 +65,16 @@ class TProjectLifecycle {
   void ShowNoProject();
   // Listens to every page of the freshly loaded project.
   void WatchPageChanges();
+  // The lock of a folder about to be opened: the one held already when it is the same
+  // folder, else a new one. Refuses (ShowError) a folder another live program holds; a lock
+  // left by a process that is gone is taken over. nullptr when the folder cannot hold a lock
+  // file (a read-only folder opens unlocked).
+  std::unique_ptr<QLockFile> TakeProjectLock(const QString& folder);
 
   IProjectView& FView;
+  bool FLocksProjects = false;
+  std::unique_ptr<QLockFile> FLock;  // held while a project is open
+  QString FLockedFolder;
   QObject FPageWatcher;  // receiver of the pages' signals: gone with the lifecycle
   bool FActivated = false;
 };

@@ -21,6 +21,7 @@
 #include <QCursor>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QMap>
 #include <algorithm>
 #include <csignal>
@@ -251,6 +252,64 @@ TEST_F(Lifecycle, ASaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyNew) {
     for (const QString& name : left) ASSERT_FALSE(name.startsWith(".pw-")) << "run " << run << ": " << name.toStdString();
   }
   EXPECT_GT(sawNew, 0) << "no save ever completed: the loop proves nothing";
+}
+
+// A child process that holds the lock of a folder until it is killed.
+pid_t HoldLockInChild(const QString& folder) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    QLockFile lock(folder + ProjectLockName);
+    const char answer = lock.tryLock(0) ? '1' : '0';
+    if (write(ready[1], &answer, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  char answer = '0';
+  if (child < 0 || read(ready[0], &answer, 1) != 1 || answer != '1') return -1;
+  close(ready[0]);
+  close(ready[1]);
+  return child;
+}
+
+TEST_F(Lifecycle, AProjectLockedByALiveProgramIsRefusedNamingItAndAStaleLockIsTakenOver) {
+  lifecycle.SetLocksProjects(true);
+  const pid_t holder = HoldLockInChild(lobby);
+  ASSERT_GT(holder, 0);
+  EXPECT_FALSE(Run([&] { Open(lobby); }));
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains(QString("(process %1 on ").arg(holder))) << ui.Errors[0].toStdString();
+  EXPECT_FALSE(ProjectIsOpen());
+
+  // A new project is not made into a folder another program holds either.
+  const QString fresh = root + "Fresh/";
+  QDir().mkpath(fresh);
+  const pid_t freshHolder = HoldLockInChild(fresh);
+  ASSERT_GT(freshHolder, 0);
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = fresh;
+    v.SystemType = "AT";
+    return true;
+  });
+  EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
+  EXPECT_TRUE(ui.Errors.last().contains("is open in")) << ui.Errors.last().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fresh + "ProjectConfig.xml"));
+
+  for (pid_t child : {holder, freshHolder}) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  ui.Errors.clear();
+  EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();  // the stale lock
+  EXPECT_TRUE(ProjectIsOpen());
+  // Open in this program: the lock is ours, with our process id, until the project closes.
+  QLockFile probe(lobby + ProjectLockName);
+  EXPECT_FALSE(probe.tryLock(0));
+  qint64 pid = 0;
+  probe.getLockInfo(&pid, nullptr, nullptr);
+  EXPECT_EQ(pid, QCoreApplication::applicationPid());
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_FALSE(QFileInfo::exists(lobby + ProjectLockName));
 }
 
 TEST_F(Lifecycle, DirtyFlagFollowsTheNotifications) {

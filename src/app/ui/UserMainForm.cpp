@@ -125,6 +125,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   setWindowTitle(ApplicationTitle);
   LibraryDragging = false;
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
+  FLifecycle.SetLocksProjects(true);
   FUrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   FClient = new QStackedWidget(this);
