@@ -517,18 +517,11 @@ TEST_F(Lifecycle, SaveIntoAReadOnlyMenuFolderIsReportedAndLosesNothing) {
   Open(lobby);
   MoveIcon(1, 1, 104, 100);
   const QString menu = lobby + "Menu/";
-  const auto writable = QFile::permissions(menu);
-  ASSERT_TRUE(QFile::setPermissions(menu, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-  QFile probe(menu + "probe");
-  if (probe.open(QIODevice::WriteOnly)) {  // permissions do not bind this user (root)
-    probe.remove();
-    QFile::setPermissions(menu, writable);
-    GTEST_SKIP() << "this user may write into read-only folders";
-  }
+  TReadOnlyFolder readOnly(menu);
+  if (!readOnly.Active()) GTEST_SKIP() << "the folder can be made read-only neither by its permissions nor by a mount";
   const TFolderContent before = FolderContent(lobby);
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
-  QFile::setPermissions(menu, writable);
+  readOnly.Release();
   ASSERT_EQ(ui.Errors.size(), 1);
   EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
   EXPECT_EQ(FolderContent(lobby), before);

@@ -157,3 +157,37 @@ void TFullFileSystem::Free() {
 }
 
 QString TFullFileSystem::Reason() const { return SystemErrorText(FMounted ? ENOSPC : EFBIG); }
+
+namespace {
+
+bool CanWriteInto(const QString& folder) {
+  QFile probe(WithTrailingSeparator(folder) + ".probe");
+  if (!probe.open(QIODevice::WriteOnly)) return false;
+  probe.remove();
+  return true;
+}
+
+}  // namespace
+
+TReadOnlyFolder::TReadOnlyFolder(const QString& folder) : FFolder(folder) {
+  FChmodded = QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+  if (!CanWriteInto(folder)) {
+    FActive = true;
+    return;
+  }
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0) {
+    FMounted = true;
+    ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
+  }
+  FActive = !CanWriteInto(folder);
+}
+
+void TReadOnlyFolder::Release() {
+  if (FMounted) ::umount2(QFile::encodeName(FFolder).constData(), MNT_DETACH);
+  if (FChmodded)
+    QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+  FMounted = FChmodded = FActive = false;
+}

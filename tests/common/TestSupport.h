@@ -77,3 +77,22 @@ class TFullFileSystem {
   bool FMounted = false;
   bool FLimited = false;
 };
+
+// A folder nothing may be written into while the object lives: its permissions are taken away,
+// and where they do not bind the user (root), it is mounted read-only over itself. Active() is
+// false when neither works.
+class TReadOnlyFolder {
+ public:
+  explicit TReadOnlyFolder(const QString& folder);
+  ~TReadOnlyFolder() { Release(); }
+  TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+  TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+  bool Active() const { return FActive; }
+  void Release();
+
+ private:
+  QString FFolder;
+  bool FActive = false;
+  bool FMounted = false;
+  bool FChmodded = false;
+};
