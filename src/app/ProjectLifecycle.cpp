@@ -1,6 +1,7 @@
 #include "app/ProjectLifecycle.h"
 
 #include "app/ProjectData.h"
+#include "app/Recovery.h"
 #include "editor/DesignPage.h"
 #include "editor/PlacementValidation.h"
 #include "ih/IHData.h"
@@ -141,6 +142,12 @@ void TProjectLifecycle::NewProject() {
   OpenProjectFolder(ProjectPath);
 }
 
+TProjectLifecycle::TProjectLifecycle(IProjectView& view) : FView(view) {
+  FAutosaveTimer.setSingleShot(true);
+  FAutosaveTimer.setInterval(AutosaveDelayMs);
+  QObject::connect(&FAutosaveTimer, &QTimer::timeout, &FPageWatcher, [this] { Autosave(); });
+}
+
 void TProjectLifecycle::OpenProject() {
   const QString file = FView.ChooseProjectFile();
   if (file.isEmpty()) return;
@@ -154,7 +161,12 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
     ShowError(MessageTexts::BaseLoadFailed);
   TBusyCursor busy;
   std::unique_ptr<QLockFile> lock = FLocksProjects ? TakeProjectLock(folder) : nullptr;
+  TRecoveryChoice recovery = TRecoveryChoice::None;
   try {
+    // A save cut short by a crash is finished first, so the pages load as one set.
+    CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
+    if (FKeepsRecovery) recovery = AskRecovery(folder);
+    if (recovery == TRecoveryChoice::Cancel) throw TAbort();
     if (ProjectIsOpen())
       CloseProject();
     else
@@ -165,17 +177,17 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   }
   FLock = std::move(lock);
   FLockedFolder = folder;
+  const bool restore = recovery == TRecoveryChoice::Restore;
   try {
-    // A save cut short by a crash is finished first, so the pages load as one set.
-    CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
     FView.PresentProject(folder);
-    LoadPageFiles(folder);
+    // Restored work is the recovery folder's pages, shown as unsaved changes.
+    LoadPageFiles(restore ? RecoveryFolder(folder) : folder);
   } catch (...) {
     DiscardProject();
     throw;
   }
   WatchPageChanges();
-  SetProjectChanged(false);
+  SetProjectChanged(restore);
   FView.ProjectOpenedOrSaved(folder);
 }
 
@@ -213,6 +225,7 @@ void TProjectLifecycle::SaveProject(const QString& folder) {
   CheckIconPlacement();  // a placement error abandons the save before any file is touched
   WritePageFiles(folder);
   SetProjectChanged(false);
+  DropRecovery(ProjectPath);
   FView.ProjectOpenedOrSaved(WithTrailingSeparator(folder));
 }
 
@@ -234,6 +247,7 @@ void TProjectLifecycle::SaveProjectAs() {
     if (CurrentDeviceType == DeviceMonitor) SaveIHInterface(ProjectPath);
     WriteProjectConfig(ProjectPath);
     WritePageFiles(ProjectPath);
+    DropRecovery(before.Folder());  // the work is saved, in the new folder
   } catch (...) {
     before.Restore();  // the project stays open in its own folder
     ReportUncopiedFiles(uncopied);
@@ -260,7 +274,48 @@ void TProjectLifecycle::CloseProject(const QString& saveFolder) {
 void TProjectLifecycle::OfferSave() { OfferSave(ProjectPath); }
 
 void TProjectLifecycle::OfferSave(const QString& folder) {
-  if (ProjectChanged && AskConfirm(MessageTexts::AskSave)) SaveProject(folder);
+  if (!ProjectChanged) return;
+  if (AskConfirm(MessageTexts::AskSave))
+    SaveProject(folder);
+  else
+    DropRecovery(ProjectPath);  // the user gives the unsaved work up
+}
+
+void TProjectLifecycle::Autosave() {
+  if (!FKeepsRecovery || !ProjectIsOpen() || !ProjectChanged) return;
+  try {
+    WriteRecovery(ProjectPath);
+    UserInterface().ShowStatusWarning(QString());
+  } catch (const std::exception& error) {
+    // One line in the status bar, not a dialog a minute: the work stays in memory.
+    UserInterface().ShowStatusWarning(QStringLiteral("Unsaved work could not be kept: %1").arg(QString::fromUtf8(error.what())));
+  }
+}
+
+TProjectLifecycle::TRecoveryChoice TProjectLifecycle::AskRecovery(const QString& folder) {
+  const QString recoveryFolder = RecoveryFolder(folder);
+  if (!PathIsPresent(recoveryFolder)) return TRecoveryChoice::None;
+  // A recovery that cannot be read is reported by the error and kept, never deleted.
+  CompletePendingFileSet(recoveryFolder, {QStringLiteral("Menu/")});
+  const QDateTime written = PendingRecoveryTime(folder);
+  if (!written.isValid()) {  // saved since: nothing to offer
+    RemoveRecovery(folder);
+    return TRecoveryChoice::None;
+  }
+  const QString when = written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+  switch (UserInterface().AskChoice(QStringLiteral("This project has unsaved work from %1. Restore it?").arg(when),
+                                    {QStringLiteral("Restore"), QStringLiteral("Discard"), QStringLiteral("Cancel")})) {
+    case 0: return TRecoveryChoice::Restore;
+    case 1:
+      RemoveRecovery(folder);
+      return TRecoveryChoice::None;
+    default: return TRecoveryChoice::Cancel;
+  }
+}
+
+void TProjectLifecycle::DropRecovery(const QString& folder) {
+  FAutosaveTimer.stop();
+  if (FKeepsRecovery) RemoveRecovery(folder);
 }
 
 bool TProjectLifecycle::QueryClose() {
@@ -284,7 +339,11 @@ void TProjectLifecycle::SetProjectChanged(bool changed) {
 
 void TProjectLifecycle::WatchPageChanges() {
   for (const auto& page : DesignPages)
-    QObject::connect(page.get(), &TDesignPage::contentChanged, &FPageWatcher, [this] { SetProjectChanged(true); });
+    QObject::connect(page.get(), &TDesignPage::contentChanged, &FPageWatcher, [this] {
+      SetProjectChanged(true);
+      // Kept at most a minute after the first unsaved change, however busy the user is.
+      if (FKeepsRecovery && !FAutosaveTimer.isActive()) FAutosaveTimer.start();
+    });
 }
 
 void TProjectLifecycle::DiscardProject() {
@@ -298,6 +357,7 @@ std::unique_ptr<QLockFile> TProjectLifecycle::TakeProjectLock(const QString& fol
 }
 
 void TProjectLifecycle::ShowNoProject() {
+  FAutosaveTimer.stop();
   FLock.reset();
   FLockedFolder.clear();
   ShowIconView = false;

@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 #include <memory>
 
@@ -16,11 +17,18 @@ inline const QString ProjectLockName = QStringLiteral(".pagewright.lock");
 
 class TProjectLifecycle {
  public:
-  explicit TProjectLifecycle(IProjectView& view) : FView(view) {}
+  explicit TProjectLifecycle(IProjectView& view);
 
   // The program holds a lock on the project it has open, so a second program (or user) cannot
   // open and save over it; the command line reads without locking.
   void SetLocksProjects(bool locks) { FLocksProjects = locks; }
+  // The program keeps unsaved work in a recovery folder beside the project (at most a minute
+  // after the first unsaved change) and offers it back when the project is opened again.
+  void SetKeepsRecovery(bool keeps) { FKeepsRecovery = keeps; }
+  static constexpr int AutosaveDelayMs = 60 * 1000;
+  // Writes the unsaved work of the open project into its recovery folder now (what the
+  // autosave timer does). A failure is shown as one status-bar warning; the work stays in memory.
+  void Autosave();
 
   // "New Project": asks for the settings, copies the base library set of the chosen
   // device type and video standard into the new folder, writes ProjectConfig.xml and opens
@@ -65,6 +73,11 @@ class TProjectLifecycle {
   void ShowNoProject();
   // Listens to every page of the freshly loaded project.
   void WatchPageChanges();
+  enum class TRecoveryChoice { None, Restore, Cancel };
+  // Offers the unsaved work kept for a folder about to be opened.
+  TRecoveryChoice AskRecovery(const QString& folder);
+  // The unsaved work of the project was saved or given up: its recovery folder goes.
+  void DropRecovery(const QString& folder);
   // The lock of a folder about to be opened: the one held already when it is the same
   // folder, else a new one. Refuses (ShowError) a folder another live program holds; a lock
   // left by a process that is gone is taken over. nullptr when the folder cannot hold a lock
@@ -73,6 +86,8 @@ class TProjectLifecycle {
 
   IProjectView& FView;
   bool FLocksProjects = false;
+  bool FKeepsRecovery = false;
+  QTimer FAutosaveTimer;
   std::unique_ptr<QLockFile> FLock;  // held while a project is open
   QString FLockedFolder;
   QObject FPageWatcher;  // receiver of the pages' signals: gone with the lifecycle

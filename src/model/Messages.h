@@ -55,6 +55,14 @@ class IUserInterface {
                                  const QString& filter) = 0;
   // Returns the chosen folder, or empty when cancelled.
   virtual QString ChooseFolder(const QString& caption, const QString& folder) = 0;
+  // A question with several answers (the last one cancels); the index of the answer chosen.
+  // Where nobody can answer, it is cancelled.
+  virtual int AskChoice(const QString& text, const QStringList& answers) {
+    (void)text;
+    return static_cast<int>(answers.size()) - 1;
+  }
+  // A warning that must not interrupt the work (a status-bar line); nothing where unseen.
+  virtual void ShowStatusWarning(const QString& text) { (void)text; }
 };
 
 // Installs the interface used from now on (not owned); nullptr restores the console fallback.

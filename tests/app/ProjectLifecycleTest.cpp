@@ -6,6 +6,7 @@
 #include "app/HeadlessProjectView.h"
 #include "app/ProjectData.h"
 #include "app/ProjectLifecycle.h"
+#include "app/Recovery.h"
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
 #include "model/BmpReader.h"
@@ -310,6 +311,106 @@ TEST_F(Lifecycle, AProjectLockedByALiveProgramIsRefusedNamingItAndAStaleLockIsTa
   EXPECT_EQ(pid, QCoreApplication::applicationPid());
   EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
   EXPECT_FALSE(QFileInfo::exists(lobby + ProjectLockName));
+}
+
+// The program's own lifecycle: it keeps unsaved work beside the project.
+class LifecycleWithRecovery : public Lifecycle {
+ protected:
+  void SetUp() override {
+    Lifecycle::SetUp();
+    lifecycle.SetLocksProjects(true);
+    lifecycle.SetKeepsRecovery(true);
+  }
+  // A program that opens the project, moves icon 1 of the main page by 8 pixels, autosaves
+  // and is then killed (-9) before it saves.
+  void EditAutosaveAndCrash() {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      lifecycle.OpenProjectFolder(lobby);
+      TDesignPage* page = FindDesignPage(1);
+      TPageItem* icon = page->ItemList.at(1).get();
+      page->SelectImageItem(icon, false);
+      page->MoveSelected(icon, 8, 0);
+      lifecycle.Autosave();
+      const char done = '1';
+      if (write(ready[1], &done, 1) != 1) _exit(2);
+      for (;;) pause();
+    }
+    char done = '0';
+    ASSERT_EQ(read(ready[0], &done, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+};
+
+TEST_F(LifecycleWithRecovery, WorkKeptBeforeACrashIsRestoredAsUnsavedOrDiscarded) {
+  const QByteArray saved = ReadFileBytes(lobby + "Menu/1_Main.xml");
+
+  EditAutosaveAndCrash();
+  EXPECT_EQ(ReadFileBytes(lobby + "Menu/1_Main.xml"), saved) << "the project's own files are never touched";
+  ui.ChoiceAnswers = {0};  // Restore
+  EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();
+  ASSERT_EQ(ui.Questions.size(), 1);
+  EXPECT_TRUE(ui.Questions[0].startsWith("This project has unsaved work from ")) << ui.Questions[0].toStdString();
+  EXPECT_TRUE(ui.Questions[0].endsWith(". Restore it?")) << ui.Questions[0].toStdString();
+  EXPECT_EQ(FindDesignPage(1)->ItemList.at(1)->Left, 108);
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(view.DirtyIndicator, "Not saved");
+  // Closing without saving gives the work up: the recovery goes, the files stay as saved.
+  ui.Answers = {false};
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
+  EXPECT_EQ(ReadFileBytes(lobby + "Menu/1_Main.xml"), saved);
+
+  EditAutosaveAndCrash();
+  ui.Questions.clear();
+  ui.ChoiceAnswers = {2};  // Cancel: both stay, nothing opens
+  EXPECT_FALSE(Run([&] { Open(lobby); }));
+  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_TRUE(QFileInfo::exists(lobby + RecoveryFolderName));
+  ui.ChoiceAnswers = {1};  // Discard
+  EXPECT_TRUE(Run([&] { Open(lobby); }));
+  EXPECT_EQ(FindDesignPage(1)->ItemList.at(1)->Left, 100);
+  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
+  EXPECT_EQ(ReadFileBytes(lobby + "Menu/1_Main.xml"), saved);
+}
+
+TEST_F(LifecycleWithRecovery, ASaveRemovesTheKeptWorkAndAFullDiskIsOneStatusWarning) {
+  TFullFileSystem disk;
+  lobby = disk.Folder() + "Lobby/";
+  world.WriteProject(lobby);
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  disk.Fill();
+  lifecycle.Autosave();
+  lifecycle.Autosave();
+  disk.Free();
+  EXPECT_TRUE(ui.Errors.isEmpty()) << "no dialog for a failed autosave";
+  ASSERT_EQ(ui.StatusWarnings.size(), 2);
+  EXPECT_TRUE(ui.StatusWarnings[0].contains(disk.Reason())) << ui.StatusWarnings[0].toStdString();
+  EXPECT_TRUE(ProjectChanged) << "the work stays in memory";
+
+  lifecycle.Autosave();
+  EXPECT_EQ(ui.StatusWarnings.last(), "") << "the warning goes once keeping works again";
+  EXPECT_TRUE(QFileInfo::exists(lobby + RecoveryFolderName + "Menu/1_Main.xml"));
+  EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));  // the lock goes before the disk does
+}
+
+TEST_F(LifecycleWithRecovery, KeptWorkThatCannotBeReadIsReportedAndKept) {
+  QDir().mkpath(lobby + RecoveryFolderName + "written");  // a folder where its time should be
+  EXPECT_FALSE(Run([&] { Open(lobby); }));
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains(RecoveryFolderName + "written: cannot be read")) << ui.Errors[0].toStdString();
+  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_TRUE(QFileInfo(lobby + RecoveryFolderName + "written").isDir()) << "never deleted";
 }
 
 TEST_F(Lifecycle, DirtyFlagFollowsTheNotifications) {

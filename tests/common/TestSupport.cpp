@@ -30,6 +30,17 @@ bool TScriptedUserInterface::AskConfirm(const QString& text) {
   return answer;
 }
 
+int TScriptedUserInterface::AskChoice(const QString& text, const QStringList& answers) {
+  Questions << text;
+  if (ChoiceAnswers.empty()) {
+    ADD_FAILURE() << "unexpected question: " << text.toStdString();
+    return static_cast<int>(answers.size()) - 1;
+  }
+  const int answer = ChoiceAnswers.front();
+  ChoiceAnswers.pop_front();
+  return answer;
+}
+
 QString TScriptedUserInterface::ChooseOpenFile(const QString& caption, const QString& folder, const QString&) {
   ChooserStarts << caption + ": " + folder;
   if (Files.empty()) return {};

@@ -21,6 +21,9 @@ class TScriptedUserInterface : public IUserInterface {
 
   void ShowErrorBox(const QString& text) override { Errors << text; }
   bool AskConfirm(const QString& text) override;
+  // Answers from ChoiceAnswers (an index); unscripted, it is a test failure and cancels.
+  int AskChoice(const QString& text, const QStringList& answers) override;
+  void ShowStatusWarning(const QString& text) override { StatusWarnings << text; }
   void ShowInfo(const QString& text) override { Infos << text; }
   QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
   QString ChooseFolder(const QString& caption, const QString& folder) override;
@@ -30,6 +33,8 @@ class TScriptedUserInterface : public IUserInterface {
   QStringList Questions;
   QStringList ChooserStarts;  // "caption: folder" of every file or folder chooser shown
   std::deque<bool> Answers;
+  std::deque<int> ChoiceAnswers;
+  QStringList StatusWarnings;
   std::deque<QString> Files;
   std::deque<QString> Folders;
 };

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
@@ -126,6 +127,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   LibraryDragging = false;
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
   FLifecycle.SetLocksProjects(true);
+  FLifecycle.SetKeepsRecovery(true);
   FUrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   FClient = new QStackedWidget(this);
@@ -753,6 +755,32 @@ bool TUserMainForm::AskConfirm(const QString& text) {
                   MessageOwnerWindow(this));
   const TUserInputCursor arrow;
   return box.exec() == QMessageBox::Yes;
+}
+
+int TUserMainForm::AskChoice(const QString& text, const QStringList& answers) {
+  QMessageBox box(QMessageBox::Question, MessageTexts::Confirm, text, QMessageBox::NoButton, MessageOwnerWindow(this));
+  std::vector<QAbstractButton*> buttons;
+  for (int i = 0; i < answers.size(); ++i)
+    buttons.push_back(box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
+                                                                       : QMessageBox::AcceptRole));
+  box.setEscapeButton(buttons.back());
+  const TUserInputCursor arrow;
+  box.exec();
+  const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+  return chosen == buttons.end() ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen - buttons.begin());
+}
+
+void TUserMainForm::ShowStatusWarning(const QString& text) {
+  // A panel of its own at the right end: a passing status message would hide the others.
+  auto* panel = statusBar()->findChild<QLabel*>(QStringLiteral("StatusWarning"));
+  if (!panel) {
+    panel = new QLabel(statusBar());
+    panel->setObjectName(QStringLiteral("StatusWarning"));
+    panel->setStyleSheet(QStringLiteral("color: #a00000;"));
+    statusBar()->addPermanentWidget(panel);
+  }
+  panel->setText(text);
+  panel->setToolTip(text);
 }
 
 void TUserMainForm::ShowInfo(const QString& text) {

@@ -59,6 +59,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // --- The user interface: message boxes owned by the active window, file dialogs ---
   void ShowErrorBox(const QString& text) override;
   bool AskConfirm(const QString& text) override;
+  int AskChoice(const QString& text, const QStringList& answers) override;
+  void ShowStatusWarning(const QString& text) override;
   void ShowInfo(const QString& text) override;
   QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
   QString ChooseFolder(const QString& caption, const QString& folder) override;

@@ -1,0 +1,53 @@
+#include "app/Recovery.h"
+
+#include "model/FileIO.h"
+#include "model/Helpers.h"
+#include "model/Messages.h"
+#include "storage/PageFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString StampName = QStringLiteral("written");
+
+// The newest time of the files a save writes.
+QDateTime NewestProjectFileTime(const QString& projectFolder) {
+  QDateTime newest = QFileInfo(projectFolder + QStringLiteral("ProjectConfig.xml")).lastModified();
+  for (const QString& name : ListFolderFiles(projectFolder + QStringLiteral("Menu/"))) {
+    const QDateTime time = QFileInfo(projectFolder + QStringLiteral("Menu/") + name).lastModified();
+    if (time > newest) newest = time;
+  }
+  return newest;
+}
+
+}  // namespace
+
+QString RecoveryFolder(const QString& projectFolder) { return projectFolder + RecoveryFolderName; }
+
+void WriteRecovery(const QString& projectFolder) {
+  const QString folder = RecoveryFolder(projectFolder);
+  if (!QDir().mkpath(folder + QStringLiteral("Menu")))
+    throw TError(QStringLiteral("%1: cannot be created").arg(Native(folder)));
+  WritePageFiles(folder);
+  WriteFileAtomically(folder + StampName,
+                      QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + '\n');
+}
+
+QDateTime PendingRecoveryTime(const QString& projectFolder) {
+  const std::optional<QByteArray> stamp = ReadRegularFileIfPresent(RecoveryFolder(projectFolder) + StampName);
+  if (!stamp) return {};
+  const QDateTime written = QDateTime::fromString(QString::fromUtf8(stamp->trimmed()), Qt::ISODateWithMs);
+  if (!written.isValid())
+    throw TError(QStringLiteral("%1: the time of the unsaved work cannot be read")
+                     .arg(Native(RecoveryFolder(projectFolder) + StampName)));
+  return written > NewestProjectFileTime(projectFolder) ? written : QDateTime();
+}
+
+void RemoveRecovery(const QString& projectFolder) {
+  const QString folder = RecoveryFolder(projectFolder);
+  if (!PathIsPresent(folder)) return;
+  if (!QDir(folder).removeRecursively())
+    throw TError(QStringLiteral("%1: the unsaved work kept there cannot be removed").arg(Native(folder)));
+}
