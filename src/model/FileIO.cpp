@@ -3,6 +3,7 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -127,6 +128,22 @@ bool PathIsPresent(const QString& path) {
   if (::stat(Encoded(path).constData(), &info) == 0) return true;
   if (errno == ENOENT) return false;
   FailWith(path, QStringLiteral("cannot be looked at"), SystemErrorText(errno));
+}
+
+void CreateFolders(const QString& folder) {
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  for (qsizetype end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != QLatin1Char('/')) continue;
+    const QString part = path.left(end);
+    if (::mkdir(Encoded(part).constData(), 0777) == 0) continue;
+    const int error = errno;
+    struct stat info {};
+    if (::stat(Encoded(part).constData(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) continue;
+      FailWith(part, QStringLiteral("cannot be made"), SystemErrorText(ENOTDIR));  // a file is in its place
+    }
+    FailWith(part, QStringLiteral("cannot be made"), SystemErrorText(error));
+  }
 }
 
 QStringList ListFolderFiles(const QString& folder) {
