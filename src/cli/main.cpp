@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
   } else {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
-  InitAppPaths(QCoreApplication::applicationDirPath());
+  InitAppPaths(LibraryFolderOfProgram(QCoreApplication::applicationDirPath()));
   return RunCommandLineFromBytes(arguments);
 }
