@@ -2,8 +2,11 @@
 # Installs the Debian packages Pagewright needs to build, test and run.
 # Asks apt only when something is missing, so a warm machine starts at once.
 set -euo pipefail
+# desktop-file-utils, appstream and shared-mime-info check the installed desktop entry,
+# AppStream metadata and MIME type (tests/install).
 packages=(cmake ninja-build g++ qt6-base-dev libpugixml-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth fonts-dejavu-core libgl-dev)
+          libbenchmark-dev xvfb xauth fonts-dejavu-core libgl-dev
+          desktop-file-utils appstream shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

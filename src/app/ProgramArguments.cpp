@@ -7,6 +7,8 @@
 
 QString ProgramVersion() { return QStringLiteral(PAGEWRIGHT_VERSION); }
 
+QString ProgramDesktopId() { return QStringLiteral(PAGEWRIGHT_APP_ID); }
+
 TProgramArguments ParseProgramArguments(const QStringList& arguments) {
   const QString program = QFileInfo(arguments.value(0, QStringLiteral("pagewright"))).fileName();
   QCommandLineParser parser;

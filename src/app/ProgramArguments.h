@@ -8,6 +8,9 @@
 inline const QString ProgramName = QStringLiteral("Pagewright");
 // The build's project version (CMake's PROJECT_VERSION), such as "1.0".
 QString ProgramVersion();
+// The desktop entry's name without ".desktop", which is also the icon's name and the
+// AppStream id: "org.pagewright.Pagewright".
+QString ProgramDesktopId();
 
 struct TProgramArguments {
   // The PROJECT argument as given (a project folder or its ProjectConfig.xml); empty if none.

@@ -5,6 +5,7 @@
 //   Places/ChangeIcon           the folder of the bitmap last chosen with Change Icon
 //   Places/ChangeBackground     the folder of the bitmap last chosen with Change Background
 //   Places/OutputDestination    the folder Output Config last copied the device files to
+//   Places/ExportPageImage      the folder Export Page Image last saved a picture in
 //   View/ShowIcon               View > Show Icon, applied when a project opens
 //   View/PreviewSize            the preview size last chosen (4, 5 or 7)
 //   MainWindow/Geometry         the main window's place when it was last closed
@@ -18,6 +19,7 @@ inline const QString OpenProjectPlace = QStringLiteral("Places/OpenProject");
 inline const QString ChangeIconPlace = QStringLiteral("Places/ChangeIcon");
 inline const QString ChangeBackgroundPlace = QStringLiteral("Places/ChangeBackground");
 inline const QString OutputDestination = QStringLiteral("Places/OutputDestination");
+inline const QString ExportPageImagePlace = QStringLiteral("Places/ExportPageImage");
 inline const QString ShowIcon = QStringLiteral("View/ShowIcon");
 inline const QString PreviewSize = QStringLiteral("View/PreviewSize");
 inline const QString WindowGeometry = QStringLiteral("MainWindow/Geometry");

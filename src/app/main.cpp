@@ -7,6 +7,7 @@
 #include "model/SharedState.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 
 namespace {
@@ -29,11 +30,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const TProgramArguments arguments = ParseProgramArguments(QCoreApplication::arguments());
   if (arguments.ExitCode) return Answer(arguments);
-  InitAppPaths(QCoreApplication::applicationDirPath());
+  InitAppPaths(LibraryFolderOfProgram(QCoreApplication::applicationDirPath()));
   QApplication::setOrganizationName(ProgramName);
   QApplication::setApplicationName(ProgramName);
   QApplication::setApplicationVersion(ProgramVersion());
   QApplication::setApplicationDisplayName(QString());
+  // The installed desktop entry and icon (none when the program runs from its build).
+  QGuiApplication::setDesktopFileName(ProgramDesktopId());
+  QApplication::setWindowIcon(QIcon::fromTheme(ProgramDesktopId()));
   int result = 0;
   {
     // The language list is read when the window is first activated (its WindowActivate).

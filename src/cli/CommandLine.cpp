@@ -8,8 +8,10 @@
 #include "editor/PlacementValidation.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
+#include "model/FileIO.h"
 #include "model/SharedState.h"
 #include "output/OutputConfig.h"
+#include "output/PageImage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +34,12 @@ const char* const Usage =
     "  pagewright-cli info FOLDER\n"
     "      Prints the project's settings, its menus with their icon counts and which\n"
     "      pages are editable.\n"
+    "  pagewright-cli render FOLDER [--menu ID] [--out DIR] [--scale N] [--contact-sheet]\n"
+    "      Draws the menu pages as the device shows them, one PNG per page named\n"
+    "      <MenuID>_<MenuName>.png (only menu ID with --menu), into DIR (made when\n"
+    "      missing; default: the current folder), N times the page size (0.1 to 8,\n"
+    "      default 1); prints each file written. --contact-sheet writes ContactSheet.png\n"
+    "      instead: the pages in a grid, each labelled with its menu ID and name.\n"
     "  pagewright-cli --help\n"
     "Exit codes: 0 success, 1 failure (reason on stderr), 2 usage error.\n";
 
@@ -74,15 +82,17 @@ class TCliUserInterface : public IUserInterface {
   void ShowInfo(const QString& text) override { Err() << text << Qt::endl; }
   QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString ChooseFolder(const QString&, const QString&) override { return {}; }
+  QString ChooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-// Options of the form --name value, and the positional arguments.
+// Options of the form --name value, flags (--name alone), and the positional arguments.
 struct TParsedArguments {
   std::map<QString, QString> Options;
+  QStringList Flags;
   QStringList Positional;
 };
 
-TParsedArguments Parse(const QStringList& arguments, const QStringList& allowed) {
+TParsedArguments Parse(const QStringList& arguments, const QStringList& allowed, const QStringList& flags = {}) {
   TParsedArguments parsed;
   for (int i = 0; i < arguments.size(); ++i) {
     const QString& argument = arguments[i];
@@ -91,6 +101,10 @@ TParsedArguments Parse(const QStringList& arguments, const QStringList& allowed)
       continue;
     }
     const QString name = argument.mid(2);
+    if (flags.contains(name)) {
+      parsed.Flags << name;
+      continue;
+    }
     if (!allowed.contains(name)) throw TUsageError{QStringLiteral("unknown option %1").arg(argument)};
     if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
       throw TUsageError{QStringLiteral("%1 needs a value").arg(argument)};
@@ -239,6 +253,69 @@ int InfoCommand(const QStringList& arguments) {
   return 0;
 }
 
+int RenderCommand(const QStringList& arguments) {
+  const TParsedArguments parsed = Parse(arguments, {"menu", "out", "scale"}, {"contact-sheet"});
+  const QString folder = ProjectFolderArgument(parsed);
+  std::optional<int> onlyMenu;
+  if (const auto menu = parsed.Options.find(QStringLiteral("menu")); menu != parsed.Options.end()) {
+    bool ok = false;
+    onlyMenu = menu->second.toInt(&ok);
+    if (!ok) throw TUsageError{QStringLiteral("--menu must be a MenuID, such as 1")};
+  }
+  double scale = 1.0;
+  if (const auto given = parsed.Options.find(QStringLiteral("scale")); given != parsed.Options.end()) {
+    bool ok = false;
+    scale = given->second.toDouble(&ok);
+    if (!ok || !(scale >= SmallestPageImageScale && scale <= LargestPageImageScale))
+      throw TUsageError{QStringLiteral("--scale must be a number from %1 to %2")
+                            .arg(SmallestPageImageScale)
+                            .arg(LargestPageImageScale)};
+  }
+  const auto out = parsed.Options.find(QStringLiteral("out"));
+  const QString outFolder =
+      WithTrailingSeparator(QFileInfo(out == parsed.Options.end() ? QDir::currentPath() : out->second).absoluteFilePath());
+  const bool contactSheet = parsed.Flags.contains(QStringLiteral("contact-sheet"));
+
+  TSession session;
+  if (!session.Open(folder)) return 1;
+  QStringList written;
+  const bool done = RunGuarded([&] {
+    const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
+    std::vector<std::pair<const TMyMenuItem*, const TDesignPage*>> chosen;
+    for (const auto& menu : MenuList)
+      if (!onlyMenu || menu->MenuID == *onlyMenu)
+        if (const TDesignPage* page = pages.value(menu->MenuID)) chosen.emplace_back(menu.get(), page);
+    if (chosen.empty()) {
+      QStringList ids;
+      for (const auto& menu : MenuList) ids << QString::number(menu->MenuID);
+      throw TError(QStringLiteral("The project has no menu %1; its menus are %2.")
+                       .arg(onlyMenu.value_or(-1))
+                       .arg(ids.join(QStringLiteral(", "))));
+    }
+    CreateFolders(outFolder);
+    TFileSetWriter files;
+    std::vector<TContactSheetPage> sheet;
+    for (const auto& [menu, page] : chosen) {
+      const QImage picture = ScalePageImage(RenderPageImage(*page, ProjectPageSize()), scale);
+      const QString name = PageImageFileName(*menu);
+      if (contactSheet) {
+        sheet.push_back({QFileInfo(name).completeBaseName(), picture});
+        continue;
+      }
+      files.Add(outFolder + name, EncodePng(picture));
+      written << outFolder + name;
+    }
+    if (contactSheet) {
+      files.Add(outFolder + ContactSheetFileName, EncodePng(RenderContactSheet(sheet)));
+      written << outFolder + ContactSheetFileName;
+    }
+    files.Commit();
+  });
+  if (!done) return Failed(QStringLiteral("no picture was written"));
+  for (const QString& file : written) Out() << QDir::toNativeSeparators(file) << Qt::endl;
+  return 0;
+}
+
 }  // namespace
 
 int RunCommandLine(const QStringList& arguments) {
@@ -261,6 +338,7 @@ int RunCommandLine(const QStringList& arguments) {
     if (command == QLatin1String("check")) return CheckCommand(rest);
     if (command == QLatin1String("output")) return OutputCommand(rest);
     if (command == QLatin1String("info")) return InfoCommand(rest);
+    if (command == QLatin1String("render")) return RenderCommand(rest);
     throw TUsageError{QStringLiteral("unknown command %1").arg(command)};
   } catch (const TUsageError& error) {
     Err() << "pagewright-cli: " << error.Text << "\n\n" << Usage << Qt::flush;

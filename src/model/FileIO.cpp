@@ -161,6 +161,22 @@ bool PathIsPresent(const QString& path) {
   FailWith(path, QStringLiteral("cannot be looked at"), SystemErrorText(errno));
 }
 
+void CreateFolders(const QString& folder) {
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  for (qsizetype end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && path[end] != QLatin1Char('/')) continue;
+    const QString part = path.left(end);
+    if (::mkdir(Encoded(part).constData(), 0777) == 0) continue;
+    const int error = errno;
+    struct stat info {};
+    if (::stat(Encoded(part).constData(), &info) == 0) {
+      if (S_ISDIR(info.st_mode)) continue;
+      FailWith(part, QStringLiteral("cannot be made"), SystemErrorText(ENOTDIR));  // a file is in its place
+    }
+    FailWith(part, QStringLiteral("cannot be made"), SystemErrorText(error));
+  }
+}
+
 QStringList ListFolderFiles(const QString& folder) {
   const QByteArray encoded = Encoded(folder);
   DIR* dir = ::opendir(encoded.constData());

@@ -28,6 +28,11 @@ std::optional<QByteArray> ReadRegularFileIfPresent(const QString& path, qint64 m
 // when that cannot be told (a folder on the way that cannot be searched, a loop of links).
 bool PathIsPresent(const QString& path);
 
+// Makes the folder and every missing folder above it. Throws TError naming the first folder
+// that cannot be made, with the system's reason ("Not a directory" when a file stands on
+// the way).
+void CreateFolders(const QString& folder);
+
 // The names of a folder's entries that are not folders (links followed), sorted by name.
 // A folder that does not exist has none; one that cannot be listed throws TError naming it.
 QStringList ListFolderFiles(const QString& folder);

@@ -20,6 +20,7 @@ class TConsoleUserInterface : public IUserInterface {
   void ShowInfo(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
   QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString ChooseFolder(const QString&, const QString&) override { return {}; }
+  QString ChooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 
 TConsoleUserInterface consoleUserInterface;

@@ -55,6 +55,9 @@ class IUserInterface {
                                  const QString& filter) = 0;
   // Returns the chosen folder, or empty when cancelled.
   virtual QString ChooseFolder(const QString& caption, const QString& folder) = 0;
+  // Asks where to save a file, starting at `file` (a folder and a proposed name); returns the
+  // chosen path, or empty when cancelled. Choosing a file that exists confirms replacing it.
+  virtual QString ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) = 0;
   // A question with several answers (the last one cancels); the index of the answer chosen.
   // Where nobody can answer, it is cancelled.
   virtual int AskChoice(const QString& text, const QStringList& answers) {

@@ -2,6 +2,9 @@
 
 #include "model/Helpers.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString AppPath;
 QString ConfigPath;
 QString BasePath;
@@ -50,6 +53,19 @@ QString DevicePrefix(std::uint8_t deviceType) {
 QString DeviceStatusText(std::uint8_t deviceType) {
   return deviceType == DeviceOutdoorStation ? QStringLiteral("Outdoor Staion")
                                             : QStringLiteral("Monitor");
+}
+
+QString InstalledLibraryRelativePath() { return QStringLiteral(PAGEWRIGHT_LIBRARY_FROM_PROGRAM); }
+
+QString LibraryFolderOfProgram(const QString& programFolder) {
+  const auto holdsLibrary = [](const QString& folder) {
+    return QFileInfo(folder + QStringLiteral("Base")).isDir() && QFileInfo(folder + QStringLiteral("Config")).isDir();
+  };
+  const QString beside = WithTrailingSeparator(programFolder);
+  if (holdsLibrary(beside)) return beside;
+  const QString installed = WithTrailingSeparator(QDir::cleanPath(beside + InstalledLibraryRelativePath()));
+  if (holdsLibrary(installed)) return installed;
+  return beside;
 }
 
 void InitAppPaths(const QString& appFolder) {

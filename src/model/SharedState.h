@@ -55,8 +55,16 @@ QString DeviceTypeText(std::uint8_t deviceType);  // "Monitor" / "OutdoorStation
 QString DevicePrefix(std::uint8_t deviceType);    // "ID" / "OD"
 QString DeviceStatusText(std::uint8_t deviceType);  // "Monitor" / "Outdoor Staion"
 
-// Sets AppPath (the program's folder) and ConfigPath.
+// Sets AppPath (the folder of the bundled library: Base/, Config/ and docs/) and ConfigPath.
 void InitAppPaths(const QString& appFolder);
+// Where an installed program's library lies, relative to the program's folder, such as
+// "../share/pagewright" (from the build's install folders).
+QString InstalledLibraryRelativePath();
+// The folder for InitAppPaths of a program in programFolder: the program's own folder when
+// it holds Base/ and Config/ (the build's bin folder), else the installed place
+// programFolder + "/" + InstalledLibraryRelativePath() when that holds them, else the
+// program's own folder (so that messages name the place beside the program). Ends with "/".
+QString LibraryFolderOfProgram(const QString& programFolder);
 // Back to the start-up values: settings, run-time state and every registry emptied.
 // Folders AppPath and ConfigPath stay.
 void ResetSharedState();

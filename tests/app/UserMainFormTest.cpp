@@ -75,7 +75,8 @@ TEST_F(ShellTest, StartsWithTheStartPictureAndOnlyNewAndOpen) {
   // Hidden, not merely disabled.
   for (QAction* item : {window->Menu_EditProjectInfo(), window->Menu_SaveProject(), window->Menu_SaveAsProject(),
                         window->Menu_CloseProject(), window->Menu_ManageBackground(), window->Menu_OpenIconFolder(),
-                        window->Menu_View()->menuAction(), window->Menu_Output()->menuAction()})
+                        window->Menu_ExportPageImage(), window->Menu_View()->menuAction(),
+                        window->Menu_Output()->menuAction()})
     EXPECT_FALSE(item->isVisible()) << item->text().toStdString();
   EXPECT_TRUE(window->Menu_ShowToolWindow()->isChecked());
   EXPECT_FALSE(window->Menu_IconView()->isChecked());
@@ -181,8 +182,8 @@ TEST_F(ShellTest, PresentingSetsTitleStatusBarControlsAndHeight) {
     EXPECT_FALSE(window->Panel_Left()->isHidden());
     for (QAction* item : {window->Menu_EditProjectInfo(), window->Menu_SaveProject(), window->Menu_SaveAsProject(),
                           window->Menu_CloseProject(), window->Menu_ManageBackground(),
-                          window->Menu_OpenIconFolder(), window->Menu_View()->menuAction(),
-                          window->Menu_Output()->menuAction()})
+                          window->Menu_OpenIconFolder(), window->Menu_ExportPageImage(),
+                          window->Menu_View()->menuAction(), window->Menu_Output()->menuAction()})
       EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
     const QStringList expected = {"User Version", "AT", video, "5Inch", "1_English", "Monitor",
                                   "Currently Project: Lobby", ""};
@@ -458,6 +459,37 @@ TEST_F(ShellTest, OpenIconFolderHandsTheFolderToTheDesktopAndSaysWhenNothingOpen
   ASSERT_EQ(ui->Errors.size(), 1);
   EXPECT_TRUE(ui->Errors[0].contains(QDir::toNativeSeparators(icons))) << ui->Errors[0].toStdString();
   EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ShellTest, ExportPageImageSavesTheShownPageAsTheDeviceShowsIt) {
+  MakeWorld(ThreeMenus());
+  Open(project);
+  // Cancelled: nothing is written and nothing said. The proposal: the page's name in the
+  // project's folder.
+  window->Menu_ExportPageImage()->trigger();
+  EXPECT_EQ(ui->ChooserStarts, QStringList({"Export Page Image: " + project + "1_Main.png"}));
+  EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+  EXPECT_TRUE(QDir(project).entryList({"*.png"}).isEmpty());
+
+  QDir().mkpath(root + "Pictures");
+  ui->SaveFiles.push_back(root + "Pictures/main");  // without an extension: ".png" is added
+  window->Menu_ExportPageImage()->trigger();
+  EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+  const QImage picture(root + "Pictures/main.png", "PNG");
+  ASSERT_EQ(picture.size(), QSize(720, 576));
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(0x30, 0x60, 0x90)) << "the background bitmap (code 0)";
+  EXPECT_EQ(picture.pixel(120, 120), qRgb(0x31, 0x60, 0x90)) << "icon 1 at 100,100";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // The next export proposes the folder used last and the name of the page shown now.
+  window->DesignPager()->setCurrentIndex(1);
+  ProcessPostedMessages();
+  ui->SaveFiles.push_back(root + "missing/setup.png");  // a folder that is not there
+  window->Menu_ExportPageImage()->trigger();
+  EXPECT_EQ(ui->ChooserStarts.last(), "Export Page Image: " + root + "Pictures/11_Setup.png");
+  ASSERT_EQ(ui->Errors.size(), 1);
+  EXPECT_TRUE(ui->Errors[0].contains(QDir::toNativeSeparators(root + "missing/setup.png"))) << ui->Errors[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(root + "missing"));
 }
 
 TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {

@@ -57,6 +57,14 @@ QString TScriptedUserInterface::ChooseFolder(const QString& caption, const QStri
   return folder;
 }
 
+QString TScriptedUserInterface::ChooseSaveFile(const QString& caption, const QString& file, const QString&) {
+  ChooserStarts << caption + ": " + file;
+  if (SaveFiles.empty()) return {};
+  QString chosen = SaveFiles.front();
+  SaveFiles.pop_front();
+  return chosen;
+}
+
 QString WriteTextFile(const QString& path, const QByteArray& content) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);

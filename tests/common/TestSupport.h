@@ -27,16 +27,18 @@ class TScriptedUserInterface : public IUserInterface {
   void ShowInfo(const QString& text) override { Infos << text; }
   QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
   QString ChooseFolder(const QString& caption, const QString& folder) override;
+  QString ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) override;
 
   QStringList Errors;
   QStringList Infos;
   QStringList Questions;
-  QStringList ChooserStarts;  // "caption: folder" of every file or folder chooser shown
+  QStringList ChooserStarts;  // "caption: folder" (or "caption: file") of every chooser shown
   std::deque<bool> Answers;
   std::deque<int> ChoiceAnswers;
   QStringList StatusWarnings;
   std::deque<QString> Files;
   std::deque<QString> Folders;
+  std::deque<QString> SaveFiles;
 };
 
 // Writes a file (creating its folder); returns its path.

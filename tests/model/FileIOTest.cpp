@@ -82,6 +82,33 @@ TEST_F(FileIO, ListingIsSortedLeavesOutFoldersAndFailsLoudly) {
   }
 }
 
+TEST_F(FileIO, CreateFoldersMakesEveryMissingFolderAndNamesTheOneThatCannotBe) {
+  CreateFolders(root + "a/b/../c/d/");
+  EXPECT_TRUE(QFileInfo(root + "a/c/d").isDir());
+  EXPECT_FALSE(QFileInfo::exists(root + "a/b")) << "a/b/.. is a/";
+  CreateFolders(root + "a/c/d");  // already there
+  CreateFolders(root);
+
+  WriteTextFile(root + "file", "x");
+  const struct {
+    QString folder;
+    QString named;
+    QString reason;
+  } failures[] = {
+      {root + "file", root + "file", "Not a directory"},
+      {root + "file/sub/deeper", root + "file", "Not a directory"},  // the file in the way is named
+  };
+  for (const auto& c : failures) {
+    try {
+      CreateFolders(c.folder);
+      ADD_FAILURE() << "no error for " << c.folder.toStdString();
+    } catch (const TError& error) {
+      EXPECT_EQ(error.text().toStdString(),
+                (QDir::toNativeSeparators(c.named) + ": cannot be made: " + c.reason).toStdString());
+    }
+  }
+}
+
 TEST_F(FileIO, WritersReplaceWholeKeepPermissionsAndLeaveNoTemporary) {
   const QString target = root + "Menu/1_Main.xml";
   WriteTextFile(target, "old");

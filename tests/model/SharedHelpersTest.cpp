@@ -49,6 +49,36 @@ TEST_F(SharedHelpers, FindIconFileNameWithoutIconFolderIsEmpty) {
   EXPECT_TRUE(FindIconFileName(0).isEmpty());
 }
 
+TEST(LibraryFolder, BesideTheProgramFirstThenTheInstalledPlace) {
+  EXPECT_EQ(InstalledLibraryRelativePath(), "../share/pagewright");  // GNU install folders bin/ and share/
+  const QTemporaryDir dir;
+  const QString root = dir.path() + "/";
+  const auto library = [&](const QString& folder, bool base, bool config) {
+    if (base) QDir().mkpath(root + folder + "/Base");
+    if (config) QDir().mkpath(root + folder + "/Config");
+  };
+  const struct {
+    const char* name;
+    bool besideBase, besideConfig, installedBase, installedConfig;
+    const char* expected;  // below root
+  } cases[] = {
+      {"build: the library beside the program", true, true, false, false, "bin/"},
+      {"installed: the library in the data folder", false, false, true, true, "share/pagewright/"},
+      {"both: the one beside the program", true, true, true, true, "bin/"},
+      {"neither: beside the program, where messages look", false, false, false, false, "bin/"},
+      {"Base/ alone beside is no library", true, false, true, true, "share/pagewright/"},
+      {"Config/ alone installed is no library", false, false, false, true, "bin/"},
+  };
+  for (const auto& c : cases) {
+    QDir(root + "case").removeRecursively();
+    QDir().mkpath(root + "case/bin");
+    library("case/bin", c.besideBase, c.besideConfig);
+    library("case/share/pagewright", c.installedBase, c.installedConfig);
+    EXPECT_EQ(LibraryFolderOfProgram(root + "case/bin"), root + "case/" + c.expected) << c.name;
+    EXPECT_EQ(LibraryFolderOfProgram(root + "case/bin/"), root + "case/" + c.expected) << c.name;
+  }
+}
+
 TEST(SmallHelpers, DigitsPaddingSizesAndFolderNames) {
   EXPECT_TRUE(IsDigits(""));
   EXPECT_TRUE(IsDigits("0123"));

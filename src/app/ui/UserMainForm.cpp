@@ -19,6 +19,7 @@
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
+#include "output/PageImage.h"
 #include "simulator/ui/PreviewFrame.h"
 
 #include <QApplication>
@@ -242,6 +243,8 @@ void TUserMainForm::CreateMainMenu() {
                                  [this] { ManageBackground(); });
   FOpenIconFolder = AddCommand(FMenuProject, "Menu_OpenIconFolder", QStringLiteral("Open Icon Folder"),
                                [this] { OpenIconFolder(); });
+  FExportPageImage = AddCommand(FMenuProject, "Menu_ExportPageImage", QStringLiteral("Export Page Image..."),
+                                [this] { ExportPageImage(); });
 
   FMenuView = menuBar()->addMenu(QStringLiteral("View"));
   FMenuView->setObjectName(QStringLiteral("Menu_View"));
@@ -320,7 +323,7 @@ void TUserMainForm::SetProjectControlsVisible(bool visible) {
   FMenuView->menuAction()->setVisible(visible);
   FMenuOutput->menuAction()->setVisible(visible);
   for (QAction* item : {FSaveProject, FSaveAsProject, FCloseProject, FManageBackground,
-                        FEditProjectInfo, FOpenIconFolder})
+                        FEditProjectInfo, FOpenIconFolder, FExportPageImage})
     item->setVisible(visible);
 }
 
@@ -577,6 +580,22 @@ void TUserMainForm::OpenIconFolder() {
     ShowError(QStringLiteral("No program could open the icon folder %1. Open it with a file manager.").arg(Native(folder)));
 }
 
+void TUserMainForm::ExportPageImage() {
+  const TDesignPage* page = CurrentDesignFrame;
+  const TMyMenuItem* menu = page ? FindMenuByID(page->MenuID) : nullptr;
+  if (!menu) return;
+  const QString folder = RememberedFolder(SettingsKeys::ExportPageImagePlace, ProjectPath);
+  QString file = UserInterface().ChooseSaveFile(QStringLiteral("Export Page Image"), folder + PageImageFileName(*menu),
+                                                QStringLiteral("PNG image (*.png)"));
+  if (file.isEmpty()) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".png");
+  {
+    TBusyCursor busy;
+    WritePngFile(file, RenderPageImage(*page, ProjectPageSize()));
+  }
+  RememberFolderOfFile(SettingsKeys::ExportPageImagePlace, file);
+}
+
 void TUserMainForm::ChangeLibraryIcon() {
   const TMyNavBarItem* link = FLibrary->PressedLibraryLink();
   if (!link) return;
@@ -797,6 +816,11 @@ QString TUserMainForm::ChooseOpenFile(const QString& caption, const QString& fol
 QString TUserMainForm::ChooseFolder(const QString& caption, const QString& folder) {
   const TUserInputCursor arrow;
   return QFileDialog::getExistingDirectory(MessageOwnerWindow(this), caption, folder);
+}
+
+QString TUserMainForm::ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) {
+  const TUserInputCursor arrow;
+  return QFileDialog::getSaveFileName(MessageOwnerWindow(this), caption, file, filter);
 }
 
 int TUserMainForm::RunDialog(QDialog& dialog) const {

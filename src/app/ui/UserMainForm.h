@@ -64,6 +64,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void ShowInfo(const QString& text) override;
   QString ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) override;
   QString ChooseFolder(const QString& caption, const QString& folder) override;
+  QString ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) override;
 
   // --- Presenting a project ---
   // ProjectPath, ProjectConfig.xml, the library configuration and the library panel, title,
@@ -109,6 +110,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void ManageBackground();
   // "Output Config" with the output path dialog as the destination.
   void OutputConfigCommand();
+  // "Export Page Image...": the current page as the device shows it, saved as a PNG file the
+  // user chooses (proposed: "<MenuID>_<MenuName>.png" in the folder used last, else the
+  // project's folder).
+  void ExportPageImage();
 
   // --- Recent projects (Project > Recent Projects) ---
   // Rebuilds the menu from the stored list, newest first: one entry per folder, greyed out
@@ -151,8 +156,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TDragForm* DragWindow() const { return FDragWindow; }
   QString StatusPanelText(int index) const;
   bool StartPictureShown() const;
-  QMenu* Menu_View() const { return FMenuView; }
   QMenu* Menu_Project() const { return FMenuProject; }
+  QMenu* Menu_View() const { return FMenuView; }
   QMenu* Menu_Output() const { return FMenuOutput; }
   QMenu* Menu_RecentProjects() const { return FMenuRecentProjects; }
   QMenu* Menu_Help() const { return FMenuHelp; }
@@ -164,6 +169,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* Menu_CloseProject() const { return FCloseProject; }
   QAction* Menu_ManageBackground() const { return FManageBackground; }
   QAction* Menu_OpenIconFolder() const { return FOpenIconFolder; }
+  QAction* Menu_ExportPageImage() const { return FExportPageImage; }
   QAction* Menu_ShowToolWindow() const { return FShowToolWindow; }
   QAction* Menu_IconView() const { return FIconView; }
   QAction* Menu_OutputConfig() const { return FOutputConfig; }
@@ -219,6 +225,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FCloseProject = nullptr;
   QAction* FManageBackground = nullptr;
   QAction* FOpenIconFolder = nullptr;
+  QAction* FExportPageImage = nullptr;
   QAction* FShowToolWindow = nullptr;
   QAction* FIconView = nullptr;
   QAction* FOutputConfig = nullptr;
