@@ -143,7 +143,7 @@ TEST_F(HelpMenu, DocumentationOpensTheBundledDocsFolderOrSaysWhyNot) {
 }
 
 TEST(BundledDocumentation, TheBuildCopiesTheDocsBesideThePrograms) {
-  for (const QString name : QDir(PW_SOURCE_DIR "/docs").entryList({"*.md"}, QDir::Files))
+  for (const QString& name : QDir(PW_SOURCE_DIR "/docs").entryList({"*.md"}, QDir::Files))
     EXPECT_EQ(ReadFileBytes(PW_BIN_DIR "/docs/" + name), ReadFileBytes(PW_SOURCE_DIR "/docs/" + name)) << name.toStdString();
   EXPECT_FALSE(QDir(PW_SOURCE_DIR "/docs").entryList({"*.md"}, QDir::Files).isEmpty());
 }

@@ -149,6 +149,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TDragForm* DragWindow() const { return FDragWindow; }
   QString StatusPanelText(int index) const;
   bool StartPictureShown() const;
+  QMenu* Menu_Project() const { return FMenuProject; }
   QMenu* Menu_View() const { return FMenuView; }
   QMenu* Menu_Output() const { return FMenuOutput; }
   QMenu* Menu_RecentProjects() const { return FMenuRecentProjects; }
