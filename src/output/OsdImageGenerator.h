@@ -4,6 +4,7 @@
 // ("NNN-*.bmp") and pressed ("NNNs-*.bmp") image as 16-bit ARGB1555; UII.BIN is the index
 // that finds an icon's images by code. docs/osd-image-formats.md describes both byte by byte.
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace OsdFormat {
@@ -36,3 +37,12 @@ constexpr std::uint16_t ToArgb1555(std::uint32_t rgb) {
 // truncated, exceeds MaxIconSide, shares its code with another bitmap of the same kind, or is a
 // pressed image without its normal image; and for folders that cannot be read or written.
 void GenOSD(const QString& iconFolder, const QString& outputFolder);
+
+// The sizes in bytes of the OSD.DAT and UII.BIN that GenOSD would write from iconFolder.
+struct TOsdFileSizes {
+  qint64 Data = 0;   // OSD.DAT
+  qint64 Index = 0;  // UII.BIN
+};
+// Computed from the same bitmaps GenOSD takes and from their BMP headers alone: no pixel is
+// decoded and nothing is written. Throws TError for everything GenOSD refuses.
+TOsdFileSizes OsdFileSizes(const QString& iconFolder);
