@@ -4,8 +4,8 @@
 #include "app/ProjectData.h"
 #include "app/ProjectInfo.h"
 #include "app/ProjectLifecycle.h"
+#include "checks/DesignChecks.h"
 #include "editor/DesignPage.h"
-#include "editor/PlacementValidation.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/FileIO.h"
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextStream>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -27,10 +28,14 @@ const char* const Usage =
     "  pagewright-cli new --device monitor|outdoor --video NTSC|PAL --size 4|5|7\n"
     "                     --system AT|DT --language N FOLDER\n"
     "      Creates a project from the bundled base library, as New Project does.\n"
-    "  pagewright-cli check FOLDER\n"
-    "      Opens the project and checks the icon placement; exits 1 on a placement error.\n"
-    "  pagewright-cli output FOLDER [--copy-to DEST]\n"
-    "      Opens the project and runs Output Config; prints the output folder.\n"
+    "  pagewright-cli check FOLDER [--format text|json] [--rules RULE,...] [--budget BYTES]\n"
+    "      Opens the project and runs the design checks (every rule unless --rules names\n"
+    "      some); prints one line per finding, MENU:CODES: SEVERITY: MESSAGE [RULE], and a\n"
+    "      summary, or JSON with --format json. --budget replaces the device's storage\n"
+    "      budget. Exits 1 when an error is found; warnings alone exit 0.\n"
+    "  pagewright-cli output FOLDER [--copy-to DEST] [--budget BYTES] [--ignore-checks]\n"
+    "      Opens the project, runs the design checks and, when they find no error (or with\n"
+    "      --ignore-checks), Output Config; prints the output folder.\n"
     "  pagewright-cli info FOLDER\n"
     "      Prints the project's settings, its menus with their icon counts and which\n"
     "      pages are editable.\n"
@@ -41,7 +46,17 @@ const char* const Usage =
     "      default 1); prints each file written. --contact-sheet writes ContactSheet.png\n"
     "      instead: the pages in a grid, each labelled with its menu ID and name.\n"
     "  pagewright-cli --help\n"
+    "Design check rules:\n"
+    "%1"
     "Exit codes: 0 success, 1 failure (reason on stderr), 2 usage error.\n";
+
+// The usage text with every design check rule.
+QString UsageText() {
+  QString rules;
+  for (const TCheckRuleInfo& rule : DesignCheckRules())
+    rules += QStringLiteral("  %1 %2\n").arg(rule.Id.leftJustified(20), rule.Summary);
+  return QString::fromLatin1(Usage).arg(rules);
+}
 
 QTextStream& Out() {
   static QTextStream out(stdout);
@@ -197,22 +212,79 @@ int NewCommand(const QStringList& arguments) {
   return 0;
 }
 
+// The design check options of a command: --rules RULE,... and --budget BYTES.
+TCheckOptions CheckOptionsArgument(const TParsedArguments& parsed) {
+  TCheckOptions options;
+  if (const auto rules = parsed.Options.find(QStringLiteral("rules")); rules != parsed.Options.end()) {
+    for (const QString& part : rules->second.split(QLatin1Char(','))) {
+      const QString id = part.trimmed();
+      if (id.isEmpty()) throw TUsageError{QStringLiteral("--rules has an empty rule name")};
+      if (!IsDesignCheckRule(id)) throw TUsageError{QStringLiteral("--rules: there is no rule %1").arg(id)};
+      options.Rules << id;
+    }
+  }
+  if (const auto budget = parsed.Options.find(QStringLiteral("budget")); budget != parsed.Options.end()) {
+    bool ok = false;
+    const qint64 bytes = budget->second.toLongLong(&ok);
+    if (!IsDigits(budget->second) || !ok || bytes < 1)
+      throw TUsageError{QStringLiteral("--budget must be a number of bytes from 1")};
+    options.BudgetBytes = bytes;
+  }
+  return options;
+}
+
+// Runs the design checks on the open project; false when they could not be run (the reason
+// is on stderr).
+bool RunChecks(const TCheckOptions& options, std::vector<TFinding>& findings) {
+  return RunGuarded([&] { findings = RunDesignChecks(options); });
+}
+
+QString ErrorCountText(int errors) {
+  return errors == 1 ? QStringLiteral("1 error") : QStringLiteral("%1 errors").arg(errors);
+}
+
 int CheckCommand(const QStringList& arguments) {
-  const QString folder = ProjectFolderArgument(Parse(arguments, {}));
+  const TParsedArguments parsed = Parse(arguments, {"format", "rules", "budget"});
+  const QString folder = ProjectFolderArgument(parsed);
+  const bool json = parsed.Options.count(QStringLiteral("format")) &&
+                    Required(parsed, "format", {"text", "json"}) == QLatin1String("json");
+  const TCheckOptions options = CheckOptionsArgument(parsed);
   TSession session;
   if (!session.Open(folder)) return 1;
-  if (!RunGuarded([] { CheckIconPlacement(); }))
-    return Failed(QStringLiteral("the icon placement check failed"));
-  Out() << "Icon placement OK: " << MenuList.size() << " menus" << Qt::endl;
-  return 0;
+  std::vector<TFinding> findings;
+  if (!RunChecks(options, findings)) return Failed(QStringLiteral("the design check could not be run"));
+  if (json) {
+    Out() << FindingsJson(findings) << Qt::flush;
+  } else {
+    for (const TFinding& finding : findings) Out() << FindingLine(finding) << Qt::endl;
+    Out() << "Design check of " << MenuList.size() << " menus: " << FindingCounts(findings) << Qt::endl;
+  }
+  const int errors = CountFindings(findings, TSeverity::Error);
+  if (errors == 0) return 0;
+  const auto first = std::find_if(findings.begin(), findings.end(),
+                                  [](const TFinding& finding) { return finding.Severity == TSeverity::Error; });
+  return Failed(QStringLiteral("the design check found %1; the first: %2 [%3]")
+                    .arg(ErrorCountText(errors), first->Message, first->Rule));
 }
 
 int OutputCommand(const QStringList& arguments) {
-  const TParsedArguments parsed = Parse(arguments, {"copy-to"});
+  const TParsedArguments parsed = Parse(arguments, {"copy-to", "budget"}, {"ignore-checks"});
   const QString folder = ProjectFolderArgument(parsed);
   const auto copyTo = parsed.Options.find(QStringLiteral("copy-to"));
+  const TCheckOptions options = CheckOptionsArgument(parsed);
   TSession session;
   if (!session.Open(folder)) return 1;
+  if (!parsed.Flags.contains(QStringLiteral("ignore-checks"))) {
+    std::vector<TFinding> findings;
+    if (!RunChecks(options, findings)) return Failed(QStringLiteral("the design check could not be run"));
+    if (const int errors = CountFindings(findings, TSeverity::Error)) {
+      for (const TFinding& finding : findings)
+        if (finding.Severity == TSeverity::Error) Err() << FindingLine(finding) << Qt::endl;
+      return Failed(QStringLiteral("Output Config was not run: the design check found %1 (--ignore-checks runs "
+                                   "it anyway)")
+                        .arg(ErrorCountText(errors)));
+    }
+  }
   TOutputConfigResult result;
   const bool done = RunGuarded([&] {
     result = OutputConfig([&]() -> TOutputPathChoice {
@@ -320,14 +392,14 @@ int RenderCommand(const QStringList& arguments) {
 
 int RunCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty()) {
-    Err() << Usage << Qt::flush;
+    Err() << UsageText() << Qt::flush;
     return 2;
   }
   const QString command = arguments.first();
   // --help anywhere, also after a command, asks for the usage.
   if (command == QLatin1String("help") || arguments.contains(QLatin1String("--help")) ||
       arguments.contains(QLatin1String("-h"))) {
-    Out() << Usage << Qt::flush;
+    Out() << UsageText() << Qt::flush;
     return 0;
   }
   TCliUserInterface ui;
@@ -341,7 +413,7 @@ int RunCommandLine(const QStringList& arguments) {
     if (command == QLatin1String("render")) return RenderCommand(rest);
     throw TUsageError{QStringLiteral("unknown command %1").arg(command)};
   } catch (const TUsageError& error) {
-    Err() << "pagewright-cli: " << error.Text << "\n\n" << Usage << Qt::flush;
+    Err() << "pagewright-cli: " << error.Text << "\n\n" << UsageText() << Qt::flush;
     return 2;
   } catch (const TAbort&) {  // reported when it was raised
     return Failed(QStringLiteral("the command was abandoned"));

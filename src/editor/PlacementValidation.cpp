@@ -9,10 +9,6 @@
 
 namespace {
 
-bool TakesPartInOverlapTest(const TPageItem& item) {
-  return item.RIcon && (item.RIcon->IconType == ritImage || item.RIcon->IconType == ritSubMenu);
-}
-
 // The distance of the centres against half the sizes, on one axis, doubled so that it
 // stays in integers. 64-bit, so starts and sizes anywhere in the int range add up exactly.
 bool AxisOverlaps(qint64 startA, qint64 sizeA, qint64 startB, qint64 sizeB) {
@@ -20,6 +16,10 @@ bool AxisOverlaps(qint64 startA, qint64 sizeA, qint64 startB, qint64 sizeB) {
 }
 
 }  // namespace
+
+bool TakesPartInOverlapTest(const TPageItem& item) {
+  return item.RIcon && (item.RIcon->IconType == ritImage || item.RIcon->IconType == ritSubMenu);
+}
 
 bool RectsOverlap(const QRect& a, const QRect& b) {
   return AxisOverlaps(a.x(), a.width(), b.x(), b.width()) &&
@@ -30,6 +30,14 @@ bool ItemsOverlap(const TPageItem& a, const TPageItem& b) {
   // From the item's own values: a QRect keeps the right edge, Left + Width - 1, as an int,
   // which overflows for an item near the end of the int range.
   return AxisOverlaps(a.Left, a.Width, b.Left, b.Width) && AxisOverlaps(a.Top, a.Height, b.Top, b.Height);
+}
+
+QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu) {
+  return QStringLiteral("Icon placement error: Icon Code %1 or %2 in the %3_%4")
+      .arg(codeA)
+      .arg(codeB)
+      .arg(menu.MenuID)
+      .arg(menu.MenuName);
 }
 
 bool CheckIconPlacement() {
@@ -43,11 +51,7 @@ bool CheckIconPlacement() {
         if (s == r || !TakesPartInOverlapTest(*s) || !ItemsOverlap(*r, *s))
           continue;
         PostToMainWindow(WM_CHANGEMENU, menu->MenuID);
-        ShowError(QStringLiteral("Icon placement error: Icon Code %1 or %2 in the %3_%4")
-                      .arg(r->Code())
-                      .arg(s->Code())
-                      .arg(menu->MenuID)
-                      .arg(menu->MenuName));
+        ShowError(PlacementErrorText(r->Code(), s->Code(), *menu));
       }
     }
   }

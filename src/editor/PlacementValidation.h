@@ -2,8 +2,13 @@
 // The check run before a project is saved: on the device, Image and SubMenu icons must not
 // cover one another.
 #include <QRect>
+#include <QString>
 
+class TMyMenuItem;
 class TPageItem;
+
+// True for the icons the placement check looks at: Image and SubMenu icons.
+bool TakesPartInOverlapTest(const TPageItem& item);
 
 // True when the two rectangles share interior area; rectangles that only touch along an
 // edge or at a corner do not overlap.
@@ -11,6 +16,10 @@ bool RectsOverlap(const QRect& a, const QRect& b);
 // The same for two page items, computed from their Left, Top, Width and Height in 64 bits:
 // exact for any int values, where the items' QRect bounds would overflow.
 bool ItemsOverlap(const TPageItem& a, const TPageItem& b);
+
+// "Icon placement error: Icon Code 12 or 13 in the 1_Main": the report of two icons of a
+// menu's page that overlap.
+QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu);
 
 // Examines every design page, in MenuList order. Returns true when no two Image or SubMenu
 // icons of a page overlap. Otherwise it asks the main window to show the page (posted

@@ -75,25 +75,36 @@ std::map<int, TIconFiles> CollectIconFiles(const QString& iconFolder) {
   return icons;
 }
 
+// An icon bitmap, its headers checked against the file and its size against the format.
+TBmpReader ReadIconBitmap(const QString& path) {
+  TBmpReader bitmap(ReadRegularFile(path), path);
+  if (bitmap.Width() > OsdFormat::MaxIconSide || bitmap.Height() > OsdFormat::MaxIconSide)
+    throw TError(QStringLiteral("%1: the bitmap is %2 x %3 pixels; an icon may be at most %4 x %4.")
+                     .arg(Native(path))
+                     .arg(bitmap.Width())
+                     .arg(bitmap.Height())
+                     .arg(OsdFormat::MaxIconSide));
+  return bitmap;
+}
+
+// The bytes an image takes in OSD.DAT. Images start on a 4-byte boundary: an odd pixel count
+// gets one zero pixel of padding.
+qsizetype ImageBytes(int width, int height) {
+  const qsizetype pixelCount = static_cast<qsizetype>(width) * height;
+  return (pixelCount + (pixelCount & 1)) * 2;
+}
+
 // Gathers images into OSD.DAT's bytes, after room for the header.
 class TPixelWriter {
  public:
   explicit TPixelWriter(QByteArray& data) : FData(data) {}
 
   TPlacedImage Append(const QString& path) {
-    const TBmpReader bitmap(ReadRegularFile(path), path);
-    if (bitmap.Width() > OsdFormat::MaxIconSide || bitmap.Height() > OsdFormat::MaxIconSide)
-      throw TError(QStringLiteral("%1: the bitmap is %2 x %3 pixels; an icon may be at most %4 x %4.")
-                       .arg(Native(path))
-                       .arg(bitmap.Width())
-                       .arg(bitmap.Height())
-                       .arg(OsdFormat::MaxIconSide));
+    const TBmpReader bitmap = ReadIconBitmap(path);
     const int width = bitmap.Width();
     const int height = bitmap.Height();
     const qsizetype pixelCount = static_cast<qsizetype>(width) * height;
-    // Images start on a 4-byte boundary: an odd pixel count gets one zero pixel of padding.
-    const qsizetype paddedCount = pixelCount + (pixelCount & 1);
-    const qsizetype bytes = paddedCount * 2;
+    const qsizetype bytes = ImageBytes(width, height);
     // Each row is read and converted straight into OSD.DAT's bytes.
     const qsizetype start = FData.size();
     FData.resize(start + bytes);
@@ -177,4 +188,18 @@ void GenOSD(const QString& iconFolder, const QString& outputFolder) {
     QFile::remove(outputFolder + QStringLiteral("OSD.DAT"));
     throw;
   }
+}
+
+TOsdFileSizes OsdFileSizes(const QString& iconFolder) {
+  const std::map<int, TIconFiles> icons = CollectIconFiles(iconFolder);
+  TOsdFileSizes sizes;
+  sizes.Data = OsdFormat::HeaderSize;
+  for (const auto& [code, files] : icons)
+    for (const QString* name : {&files.Normal, &files.Pressed}) {
+      if (name->isEmpty()) continue;
+      const TBmpReader bitmap = ReadIconBitmap(iconFolder + *name);
+      sizes.Data += ImageBytes(bitmap.Width(), bitmap.Height());
+    }
+  sizes.Index = OsdFormat::HeaderSize + static_cast<qint64>(icons.size()) * OsdFormat::IndexEntrySize;
+  return sizes;
 }

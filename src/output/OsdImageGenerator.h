@@ -5,6 +5,7 @@
 // that finds an icon's images by code. docs/osd-image-formats.md describes both byte by byte.
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace OsdFormat {
@@ -44,3 +45,12 @@ struct TOsdFiles {
   QByteArray Index;  // UII.BIN
 };
 TOsdFiles BuildOSDFiles(const QString& iconFolder);
+
+// The sizes in bytes of the OSD.DAT and UII.BIN that GenOSD would write from iconFolder.
+struct TOsdFileSizes {
+  qint64 Data = 0;   // OSD.DAT
+  qint64 Index = 0;  // UII.BIN
+};
+// Computed from the same bitmaps GenOSD takes and from their BMP headers alone: no pixel is
+// decoded and nothing is written. Throws TError for everything GenOSD refuses.
+TOsdFileSizes OsdFileSizes(const QString& iconFolder);

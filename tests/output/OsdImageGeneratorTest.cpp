@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -261,6 +262,29 @@ TEST_F(OsdImageGeneratorTest, DocumentedExampleIsWrittenByteForByte) {
             "07 00 01 00 02 00 01 00 10 00 00 00 01 00 01 00 14 00 00 00");
 }
 
+// OsdFileSizes tells the sizes of the files GenOSD writes, from the bitmaps' headers: odd
+// pixel counts with their padding, pressed images, every bitmap layout, names in any case,
+// files that are no icons.
+TEST_F(OsdImageGeneratorTest, ComputedSizesAreThoseOfTheWrittenFiles) {
+  auto expectSizesOfWrittenFiles = [&](const char* stage) {
+    const TOsdFileSizes sizes = OsdFileSizes(Icons());
+    GenOSD(Icons(), Output());
+    EXPECT_EQ(sizes.Data, QFileInfo(Output() + "OSD.DAT").size()) << stage;
+    EXPECT_EQ(sizes.Index, QFileInfo(Output() + "UII.BIN").size()) << stage;
+  };
+  expectSizesOfWrittenFiles("empty folder");
+  Write("000-Background.bmp", EncodeBmp(Pattern(72, 58, 1), 24));
+  Write("001-Odd.bmp", EncodeBmp(Pattern(13, 7, 2), 24));
+  Write("005-Palette.bmp", EncodeBmp(Pattern(15, 9, 6, 200), 8));
+  Write("008-Rle.bmp", EncodeBmp(Pattern(6, 4, 9, 30), 8, false, true));
+  Write("010-Button.bmp", EncodeBmp(Pattern(12, 8, 10), 24));
+  Write("010s-Button.bmp", EncodeBmp(Pattern(3, 3, 11), 32, true));
+  Write("012-Lower.BMP", EncodeBmp(Pattern(1, 1, 13), 24));
+  Write("readme.txt", "text");
+  Write("abc-Stray.bmp", "not a bitmap");
+  expectSizesOfWrittenFiles("icons");
+}
+
 TEST_F(OsdImageGeneratorTest, EmptyIconFolderGivesEmptyIndex) {
   GenOSD(Icons(), Output());
   EXPECT_TRUE(DecodeDeviceFiles(Output()).empty());
@@ -303,6 +327,7 @@ TEST_F(OsdImageGeneratorTest, BadBitmapsAreReportedByNameAndWriteNothing) {
     } catch (const TError& error) {
       EXPECT_TRUE(error.text().contains(c.named)) << error.text().toStdString();
     }
+    EXPECT_THROW(OsdFileSizes(Icons()), TError) << "the sizes of files that cannot be made: " << c.named.toStdString();
     EXPECT_EQ(ReadFileBytes(Output() + "OSD.DAT"), "old data") << c.named.toStdString();
     EXPECT_EQ(ReadFileBytes(Output() + "UII.BIN"), "old index") << c.named.toStdString();
     EXPECT_EQ(QDir(Output()).entryList(QDir::Files), (QStringList{"OSD.DAT", "UII.BIN"}));
