@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "cli/CommandLine.h"
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -77,6 +80,67 @@ TEST_F(CommandLineFiles, OutputWithAnUnreadablePageExitsOneAndKeepsTheGoodMenuTa
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(err.contains("1_Main.xml: cannot be read: Too many levels of symbolic links")) << err.toStdString();
   EXPECT_EQ(ReadFileBytes(ukz), good);
+}
+
+// Output killed (-9) at seeded moments, with and without a copy: once the next output (or
+// open) has finished what was cut short, the three device files in the project and in the
+// copy are one run's set, never a mix of two runs.
+TEST_F(CommandLineFiles, AnOutputKilledAtAnyMomentLeavesOneRunsDeviceFiles) {
+  const QString project = root + "p/";
+  ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
+  const QString page = project + "Menu/1_Main.xml";
+  const QByteArray pageA = ReadFileBytes(page);
+  const int at = pageA.indexOf("Left=\"", pageA.indexOf("<Icon", pageA.indexOf("<Icon") + 1));
+  ASSERT_GT(at, 0);
+  QByteArray pageB = pageA;
+  pageB.insert(at + 6, "4");  // another position: another UKZ.BIN
+  const QString bitmap = project + "Icon/" + QDir(project + "Icon").entryList({"0*.bmp"}, QDir::Files).value(1);
+  const QByteArray bitmapA = ReadFileBytes(bitmap);
+  QByteArray bitmapB = bitmapA;
+  for (qsizetype i = 60; i < bitmapB.size(); i += 7) bitmapB[i] = char(bitmapB[i] ^ 0x55);  // other pixels: another OSD.DAT
+  auto setVariant = [&](int v) {
+    WriteTextFile(page, v ? pageB : pageA);
+    WriteTextFile(bitmap, v ? bitmapB : bitmapA);
+  };
+  const QString out = project + "DTP70100/";
+  const QString copy = root + "copy/DTP70100/";
+  auto deviceSet = [](const QString& folder) {
+    QByteArray set;
+    for (const char* name : {"OSD.DAT", "UII.BIN", "UKZ.BIN"}) set += ReadFileBytes(folder + name) + '|';
+    return set;
+  };
+  QByteArray sets[2];
+  for (int v = 0; v < 2; ++v) {
+    setVariant(v);
+    ASSERT_EQ(RunProcess({"output", project, "--ignore-checks"}).first, 0);
+    sets[v] = deviceSet(out);
+  }
+  ASSERT_NE(sets[0], sets[1]);
+
+  std::srand(1213);
+  for (int run = 0; run < 40; ++run) {
+    const bool copying = run % 2;
+    setVariant((run / 2) % 2);
+    QProcess process;
+    QStringList arguments{"output", project, "--ignore-checks"};
+    if (copying) arguments << "--copy-to" << root + "copy";
+    process.start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), arguments);
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::usleep(static_cast<unsigned long>(std::rand() % 60000));
+    process.kill();
+    process.waitForFinished();
+    CompletePendingFileSet(out);
+    if (QFileInfo::exists(copy)) CompletePendingFileSet(copy);
+    const QByteArray now = deviceSet(out);
+    ASSERT_TRUE(now == sets[0] || now == sets[1]) << "run " << run << ": a mixed set in the project";
+    if (QFileInfo::exists(copy + "UKZ.BIN")) {
+      const QByteArray copied = deviceSet(copy);
+      ASSERT_TRUE(copied == sets[0] || copied == sets[1]) << "run " << run << ": a mixed set in the copy";
+    }
+    for (const QString& folder : {out, copy})
+      for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_FALSE(name.startsWith(".pw-")) << "run " << run << ": " << name.toStdString();
+  }
 }
 
 }  // namespace

@@ -194,3 +194,32 @@ TEST_F(FileIO, XmlFilesAreDecodedByTheirDeclaredEncoding) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a set's commit leaves when the process dies between two of its renames, made by hand:
+// the journal, one target already replaced, one temporary still waiting, a removal not done.
+TEST_F(FileIO, AJournalledSetCutShortIsFinishedAsAWholeAndItsLeftoversGo) {
+  WriteTextFile(root + "Menu/1_Main.xml", "new main");  // renamed before the crash
+  WriteTextFile(root + "Menu/2_Setup.xml", "old setup");
+  WriteTextFile(root + "Menu/.pw-save-00000000000000aa.tmp", "new setup");
+  WriteTextFile(root + "Menu/3_Gone.xml", "a page the save removes");
+  WriteTextFile(root + "Menu/.pw-save-00000000000000bb.tmp", "an orphan of a set that never began");
+  WriteTextFile(root + FileSetJournalName,
+                "R\tMenu/.pw-save-00000000000000cc.tmp\tMenu/1_Main.xml\n"
+                "R\tMenu/.pw-save-00000000000000aa.tmp\tMenu/2_Setup.xml\n"
+                "D\tMenu/3_Gone.xml\n");
+  CompletePendingFileSet(root, {"Menu/"});
+  EXPECT_EQ(ReadFileBytes(root + "Menu/1_Main.xml"), "new main");
+  EXPECT_EQ(ReadFileBytes(root + "Menu/2_Setup.xml"), "new setup");
+  EXPECT_EQ(QDir(root + "Menu").entryList(QDir::Files | QDir::Hidden), (QStringList{"1_Main.xml", "2_Setup.xml"}));
+  EXPECT_FALSE(QFileInfo::exists(root + FileSetJournalName));
+
+  // A set that died before its journal was in place stays wholly old.
+  WriteTextFile(root + "Menu/.pw-save-00000000000000dd.tmp", "never committed");
+  CompletePendingFileSet(root, {"Menu/"});
+  EXPECT_EQ(ReadFileBytes(root + "Menu/2_Setup.xml"), "new setup");
+  EXPECT_EQ(QDir(root + "Menu").entryList(QDir::Files | QDir::Hidden), (QStringList{"1_Main.xml", "2_Setup.xml"}));
+}
+
+}  // namespace
