@@ -203,9 +203,10 @@ TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
   }
 }
 
-// A save killed at any moment (kill -9 of a process that saves over and over) leaves the page
-// files wholly old or wholly new as a set once the project is opened again, and no temporary.
-TEST_F(Lifecycle, ASaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyNew) {
+// A save or an autosave killed at any moment (kill -9 of a process that writes over and over)
+// leaves the page files wholly old or wholly new as a set once the project is opened again,
+// and no temporary.
+TEST_F(Lifecycle, ASaveOrAutosaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyNew) {
   Open(lobby);
   TDesignPage* main = FindDesignPage(1);
   TDesignPage* setup = FindDesignPage(2);
@@ -219,40 +220,49 @@ TEST_F(Lifecycle, ASaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyNew) {
     states[s]["1_Main.xml"] = PageFileBytes(*main);
     states[s]["2_Setup.xml"] = PageFileBytes(*setup);
   }
-  setState(100);
-  WritePageFiles(lobby);
-
+  const struct {
+    const char* Name;
+    QString Folder;  // where the pages are written
+    std::function<void()> Write;
+  } writers[] = {{"save", lobby, [&] { WritePageFiles(lobby); }},
+                 {"autosave", RecoveryFolder(lobby), [&] { WriteRecovery(lobby); }}};
   std::srand(20261213);  // the same moments on every run
-  int sawNew = 0;
-  for (int run = 0; run < 60; ++run) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (int n = 0;; ++n) {  // saves the two states in turn until it is killed
-        setState(n % 2 ? 100 : 104);
-        try {
-          WritePageFiles(lobby);
-        } catch (...) {
-          _exit(3);
+  for (const auto& writer : writers) {
+    setState(100);
+    writer.Write();
+    int sawNew = 0;
+    for (int run = 0; run < 60; ++run) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (int n = 0;; ++n) {  // writes the two states in turn until it is killed
+          setState(n % 2 ? 100 : 104);
+          try {
+            writer.Write();
+          } catch (...) {
+            _exit(3);
+          }
         }
       }
-    }
-    usleep(static_cast<useconds_t>(500 + std::rand() % 20000));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process stopped by itself: " << status;
+      usleep(static_cast<useconds_t>(500 + std::rand() % 20000));
+      kill(child, SIGKILL);
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << writer.Name << ": the writing process stopped by itself: " << status;
 
-    CompletePendingFileSet(lobby, {"Menu/"});
-    QMap<QString, QByteArray> files;
-    for (const QString& name : QDir(lobby + "Menu").entryList({"*.xml"}, QDir::Files))
-      files[name] = ReadFileBytes(lobby + "Menu/" + name);
-    ASSERT_TRUE(files == states[0] || files == states[1]) << "run " << run << ": a mixed set";
-    sawNew += files == states[1];
-    const QStringList left = QDir(lobby).entryList(QDir::Files | QDir::Hidden) + QDir(lobby + "Menu").entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : left) ASSERT_FALSE(name.startsWith(".pw-")) << "run " << run << ": " << name.toStdString();
+      CompletePendingFileSet(writer.Folder, {"Menu/"});
+      QMap<QString, QByteArray> files;
+      for (const QString& name : QDir(writer.Folder + "Menu").entryList({"*.xml"}, QDir::Files))
+        files[name] = ReadFileBytes(writer.Folder + "Menu/" + name);
+      ASSERT_TRUE(files == states[0] || files == states[1]) << writer.Name << " run " << run << ": a mixed set";
+      sawNew += files == states[1];
+      const QStringList left = QDir(writer.Folder).entryList(QDir::Files | QDir::Hidden) +
+                               QDir(writer.Folder + "Menu").entryList(QDir::Files | QDir::Hidden);
+      for (const QString& name : left)
+        ASSERT_FALSE(name.startsWith(".pw-")) << writer.Name << " run " << run << ": " << name.toStdString();
+    }
+    EXPECT_GT(sawNew, 0) << writer.Name << ": no write ever completed, so the loop proves nothing";
   }
-  EXPECT_GT(sawNew, 0) << "no save ever completed: the loop proves nothing";
 }
 
 // A child process that holds the lock of a folder until it is killed.
