@@ -1,6 +1,7 @@
 // pagewright-cli against files that cannot be read or written: it exits 1 with the reason and
 // leaves nothing half-made or overwritten.
 #include "TestSupport.h"
+#include "CliProcess.h"
 
 #include "cli/CommandLine.h"
 #include "model/FileIO.h"
@@ -25,15 +26,11 @@ class CommandLineFiles : public ::testing::Test {
     root = WithTrailingSeparator(dir.path());
   }
   void TearDown() override { ResetToBundledLibrary(); }
-  static QStringList NewMonitor(const QString& folder) {
-    return {"new", "--device", "monitor", "--video", "PAL", "--size", "7", "--system", "DT", "--language", "1", folder};
-  }
+  static QStringList NewMonitor(const QString& folder) { return NewMonitorArguments(folder); }
   // Runs the built program as a process: its exit code and what it wrote to stderr.
   static std::pair<int, QString> RunProcess(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    const TRun run = RunCliProcess(arguments);
+    return {run.ExitCode, run.Err};
   }
   QTemporaryDir dir;
   QString root;

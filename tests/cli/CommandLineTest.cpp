@@ -1,5 +1,6 @@
 // pagewright-cli: the program's own project and output code without a display.
 #include "TestSupport.h"
+#include "CliProcess.h"
 #include "ProjectFixture.h"
 
 #include "app/HeadlessProjectView.h"
@@ -73,10 +74,7 @@ class CommandLine : public ::testing::Test {
     ResetToBundledLibrary();  // each call is a process of its own
     return code;
   }
-  QStringList NewMonitor(const QString& folder) {
-    return {"new", "--device", "monitor", "--video", "PAL", "--size", "7", "--system", "DT",
-            "--language", "1", folder};
-  }
+  QStringList NewMonitor(const QString& folder) { return NewMonitorArguments(folder); }
   QTemporaryDir dir;
   QString root;
 };

@@ -1,6 +1,7 @@
 // pagewright-cli check: the design checks from a shell or CI, and output's refusal of a
 // project with check errors.
 #include "TestSupport.h"
+#include "CliProcess.h"
 
 #include "cli/CommandLine.h"
 #include "model/Helpers.h"
@@ -17,21 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-struct TRun {
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-};
-
-// The built program as a process.
-TRun RunCliProcess(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), arguments);
-  EXPECT_TRUE(process.waitForFinished(60000));
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 // Every file below a folder with its content.
 std::map<QString, QByteArray> FolderContent(const QString& folder) {

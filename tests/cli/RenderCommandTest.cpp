@@ -2,6 +2,7 @@
 // bundled base library: the pictures are checked against the project's own page files and
 // bitmaps.
 #include "TestSupport.h"
+#include "CliProcess.h"
 
 #include "model/Helpers.h"
 #include "model/IconRegistry.h"
@@ -16,21 +17,6 @@
 #include <optional>
 
 namespace {
-
-struct TRun {
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-};
-
-TRun RunCli(const QStringList& arguments, const QString& workingFolder = {}) {
-  QProcess process;
-  if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
-  process.start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 struct TPlacedIcon {
   int Code;
@@ -65,7 +51,7 @@ class RenderCommand : public ::testing::Test {
   // A project made by the real program, as a user would.
   QString NewProject(const QString& name, const QString& device, const QString& video, const QString& size) {
     const QString folder = root + name + "/";
-    const TRun made = RunCli({"new", "--device", device, "--video", video, "--size", size, "--system", "DT",
+    const TRun made = RunCliProcess({"new", "--device", device, "--video", video, "--size", size, "--system", "DT",
                               "--language", "1", folder});
     EXPECT_EQ(made.ExitCode, 0) << made.Err.toStdString();
     return folder;
@@ -78,7 +64,7 @@ class RenderCommand : public ::testing::Test {
 TEST_F(RenderCommand, WritesOnePicturePerMenuThatShowsTheBackgroundAndTheIconsAsPlaced) {
   const QString project = NewProject("Lobby", "monitor", "PAL", "7");
   const QString out = root + "pictures/new/";  // made when missing
-  const TRun run = RunCli({"render", project, "--out", out});
+  const TRun run = RunCliProcess({"render", project, "--out", out});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
 
   // One file per page file, named like it, listed on stdout in the project's menu order.
@@ -136,14 +122,14 @@ TEST_F(RenderCommand, OneMenuAtAScaleIntoTheCurrentFolderAndTheNtscPageSize) {
   const QString menuId = stem.section('_', 0, 0);
 
   QDir().mkpath(root + "here");
-  const TRun plain = RunCli({"render", project, "--menu", menuId}, root + "here");
+  const TRun plain = RunCliProcess({"render", project, "--menu", menuId}, root + "here");
   ASSERT_EQ(plain.ExitCode, 0) << plain.Err.toStdString();
   EXPECT_EQ(plain.Out, QDir::toNativeSeparators(root + "here/" + stem + ".png") + "\n");
   EXPECT_EQ(QDir(root + "here").entryList(QDir::Files), QStringList({stem + ".png"}));
   const QImage one(root + "here/" + stem + ".png", "PNG");
   ASSERT_EQ(one.size(), QSize(720, 480));
 
-  const TRun scaled = RunCli({"render", project, "--menu", menuId, "--scale", "2", "--out", root + "big"});
+  const TRun scaled = RunCliProcess({"render", project, "--menu", menuId, "--scale", "2", "--out", root + "big"});
   ASSERT_EQ(scaled.ExitCode, 0) << scaled.Err.toStdString();
   const QImage big(root + "big/" + stem + ".png", "PNG");
   ASSERT_EQ(big.size(), QSize(1440, 960));
@@ -154,9 +140,9 @@ TEST_F(RenderCommand, OneMenuAtAScaleIntoTheCurrentFolderAndTheNtscPageSize) {
 
 TEST_F(RenderCommand, ContactSheetHoldsEveryPageAtItsPlace) {
   const QString project = NewProject("Lobby", "monitor", "PAL", "7");
-  const TRun pages = RunCli({"render", project, "--scale", "0.25", "--out", root + "pages"});
+  const TRun pages = RunCliProcess({"render", project, "--scale", "0.25", "--out", root + "pages"});
   ASSERT_EQ(pages.ExitCode, 0) << pages.Err.toStdString();
-  const TRun run = RunCli({"render", project, "--scale", "0.25", "--contact-sheet", "--out", root + "sheet"});
+  const TRun run = RunCliProcess({"render", project, "--scale", "0.25", "--contact-sheet", "--out", root + "sheet"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   EXPECT_EQ(run.Out, QDir::toNativeSeparators(root + "sheet/ContactSheet.png") + "\n");
   EXPECT_EQ(QDir(root + "sheet").entryList(QDir::Files), QStringList({"ContactSheet.png"}));
@@ -200,7 +186,7 @@ TEST_F(RenderCommand, BadInputExitsWithTheReasonAndWritesNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
-    const TRun run = RunCli(c.arguments, root + "empty");
+    const TRun run = RunCliProcess(c.arguments, root + "empty");
     EXPECT_EQ(run.ExitCode, c.exitCode) << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(c.reason)) << run.Err.toStdString();
     EXPECT_EQ(run.Out, "");
@@ -218,7 +204,7 @@ TEST_F(RenderCommand, AFolderThatCannotTakeThePicturesExitsOneWithTheSystemsReas
   TFullFileSystem disk;
   WriteTextFile(disk.Folder() + "1_Main.png", "old picture");
   disk.Fill();  // the program inherits the full disk (or the file size limit)
-  const TRun run = RunCli({"render", project, "--out", disk.Folder()});
+  const TRun run = RunCliProcess({"render", project, "--out", disk.Folder()});
   disk.Free();
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(run.Err.contains(disk.Reason())) << run.Err.toStdString();
