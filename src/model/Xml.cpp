@@ -5,6 +5,7 @@
 #include "model/Messages.h"
 
 #include <QRegularExpression>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -93,13 +94,7 @@ QString XmlText(pugi::xml_node node, const char* attribute, const QString& fileN
 }
 
 int XmlInt(pugi::xml_node node, const char* attribute, const QString& fileName) {
-  const QString text = XmlText(node, attribute, fileName);
-  bool ok = false;
-  const int value = text.toInt(&ok, 10);
-  if (!ok)
-    throw TError(QStringLiteral("%1, %2: the attribute %3 has the value \"%4\", which is not an integer")
-                     .arg(Native(fileName), XmlRecordName(node), QString::fromUtf8(attribute), text));
-  return value;
+  return XmlIntInRange(node, attribute, fileName, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 TColor XmlColor(pugi::xml_node node, const char* attribute, const QString& fileName) {
