@@ -478,3 +478,18 @@ std::vector<TFinding> RunDesignChecks(const TCheckOptions& options) {
   }
   return findings;
 }
+
+bool ConfirmOutputDespiteCheckErrors() {
+  const std::vector<TFinding> findings = RunDesignChecks();
+  const int errors = CountFindings(findings, TSeverity::Error);
+  if (errors == 0) return true;
+  constexpr int shown = 10;
+  QStringList lines;
+  for (const TFinding& finding : findings)
+    if (finding.Severity == TSeverity::Error && lines.size() < shown) lines << FindingLine(finding);
+  if (errors > shown) lines << QStringLiteral("... and %1 more").arg(errors - shown);
+  const QString text = QStringLiteral("The design check found %1 %2:\n%3\n\nWrite the device files anyway?")
+                           .arg(errors)
+                           .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"), lines.join('\n'));
+  return UserInterface().AskChoice(text, {QStringLiteral("Write Anyway"), QStringLiteral("Cancel")}) == 0;
+}

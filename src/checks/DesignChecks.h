@@ -61,6 +61,11 @@ inline constexpr int BudgetWarningPercent = 90;
 // the checks need cannot be read.
 std::vector<TFinding> RunDesignChecks(const TCheckOptions& options = {});
 
+// Output Config's gate in the program: runs every rule and, when errors remain, lists them
+// and asks whether to write the device files anyway (Cancel is the default and the escape).
+// True when Output Config may go on.
+bool ConfirmOutputDespiteCheckErrors();
+
 // The number of findings of a severity.
 int CountFindings(const std::vector<TFinding>& findings, TSeverity severity);
 

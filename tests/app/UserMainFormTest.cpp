@@ -407,6 +407,29 @@ TEST_F(ShellTest, NewProjectThroughTheProjectInfoDialog) {
   EXPECT_EQ(window->StatusPanelText(3), "7Inch");
 }
 
+// Output Config in the program lists the errors the design check finds and writes nothing
+// unless the user chooses to write anyway.
+TEST_F(ShellTest, OutputConfigWithCheckErrorsAsksAndWritesNothingOnCancel) {
+  TProjectFixture world = ThreeMenus();
+  world.Pages[1].push_back({2, 1, 100, 100, 2});  // a second icon 1 on top of the first
+  MakeWorld(world);
+  Open(project);
+  const QString folder = project + OutputFolderName() + "/";
+  ui->ChoiceAnswers = {1};  // Cancel
+  window->Menu_OutputConfig()->trigger();
+  ASSERT_EQ(ui->Questions.size(), 1);
+  EXPECT_TRUE(ui->Questions[0].startsWith("The design check found 1 error:\n1:1,1: error: Icon placement error"))
+      << ui->Questions[0].toStdString();
+  EXPECT_TRUE(ui->Questions[0].endsWith("Write the device files anyway?"));
+  EXPECT_FALSE(QFileInfo::exists(folder + "UKZ.BIN"));
+  EXPECT_TRUE(ui->Infos.isEmpty());
+
+  ui->ChoiceAnswers = {0};  // Write Anyway
+  dialogAnswers.push_back([](QDialog& dialog) { return dialog.result(); });  // the destination dialog: cancelled
+  window->Menu_OutputConfig()->trigger();
+  EXPECT_TRUE(QFileInfo::exists(folder + "UKZ.BIN"));
+}
+
 TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
   MakeWorld(ThreeMenus());
   Open(project);

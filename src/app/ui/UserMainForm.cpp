@@ -10,6 +10,7 @@
 #include "app/ui/ProjectInfoForm.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
+#include "checks/DesignChecks.h"
 #include "editor/DesignPage.h"
 #include "editor/ui/DesignFrame.h"
 #include "ih/ui/IHInterfaceForm.h"
@@ -643,6 +644,7 @@ void TUserMainForm::ManageBackground() {
 }
 
 void TUserMainForm::OutputConfigCommand() {
+  if (!ConfirmOutputDespiteCheckErrors()) return;  // nobody ships files the check knows are wrong by accident
   OutputConfig([this] {
     TSelectSavePathForm form(this);
     TOutputPathChoice choice;
@@ -783,6 +785,7 @@ int TUserMainForm::AskChoice(const QString& text, const QStringList& answers) {
     buttons.push_back(box.addButton(answers[i], i + 1 == answers.size() ? QMessageBox::RejectRole
                                                                        : QMessageBox::AcceptRole));
   box.setEscapeButton(buttons.back());
+  box.setDefaultButton(static_cast<QPushButton*>(buttons.back()));  // the safe answer
   const TUserInputCursor arrow;
   box.exec();
   const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
