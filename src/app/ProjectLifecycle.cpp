@@ -315,7 +315,14 @@ TProjectLifecycle::TRecoveryChoice TProjectLifecycle::AskRecovery(const QString&
 
 void TProjectLifecycle::DropRecovery(const QString& folder) {
   FAutosaveTimer.stop();
-  if (FKeepsRecovery) RemoveRecovery(folder);
+  if (!FKeepsRecovery) return;
+  try {
+    RemoveRecovery(folder);
+  } catch (const TError& error) {
+    // The save (or the close) has happened; a leftover recovery must not undo it. Next time the
+    // project opens, a recovery older than its files is dropped without a question.
+    UserInterface().ShowStatusWarning(error.text());
+  }
 }
 
 bool TProjectLifecycle::QueryClose() {

@@ -2,6 +2,7 @@
 
 #include "app/ProgramSettings.h"
 #include "model/Helpers.h"
+#include "storage/ProjectFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +22,8 @@ QString TRecentProjects::Normalized(const QString& folder) {
 }
 
 bool TRecentProjects::HoldsProject(const QString& folder) {
-  return QFileInfo(folder + QStringLiteral("ProjectConfig.xml")).isFile() &&
-         QFileInfo(folder + QStringLiteral("MenuConfig.xml")).isFile() &&
-         QFileInfo(folder + QStringLiteral("Icon")).isDir() && QFileInfo(folder + QStringLiteral("Menu")).isDir();
+  return ProjectFoldersExist(folder) && QFileInfo(folder + QStringLiteral("ProjectConfig.xml")).isFile() &&
+         QFileInfo(folder + QStringLiteral("MenuConfig.xml")).isFile();
 }
 
 void TRecentProjects::Add(const QString& folder) {
