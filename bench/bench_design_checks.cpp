@@ -7,6 +7,7 @@
 #include "app/ProjectData.h"
 #include "checks/DesignChecks.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -14,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -21,11 +23,18 @@
 
 namespace {
 
+// The project the benchmarks work on: made in main, gone before the application.
+std::unique_ptr<TProject> OpenedProject;
+TProject& Bench() {
+  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
+  return *OpenedProject;
+}
+
 constexpr double GoalMilliseconds = 20;
 
 void BM_RunDesignChecks(benchmark::State& state) {
   std::size_t findings = 0;
-  for (auto _ : state) findings = RunDesignChecks().size();
+  for (auto _ : state) findings = RunDesignChecks(Bench()).size();
   state.counters["findings"] = static_cast<double>(findings);
 }
 BENCHMARK(BM_RunDesignChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9);
@@ -33,7 +42,7 @@ BENCHMARK(BM_RunDesignChecks)->Unit(benchmark::kMillisecond)->UseRealTime()->Rep
 // One rule alone, to see where the time goes.
 void BM_Rule(benchmark::State& state, const QString& rule) {
   const TCheckOptions one{{rule}, {}};
-  for (auto _ : state) benchmark::DoNotOptimize(RunDesignChecks(one));
+  for (auto _ : state) benchmark::DoNotOptimize(RunDesignChecks(Bench(), one));
 }
 
 // Console output as usual, and the median time of each benchmark kept for the goal.
@@ -65,20 +74,20 @@ int main(int argc, char** argv) {
   const QString folder = root + "Large/";
   project.WriteProject(folder);
   try {
-    LoadProjectData(folder);
-    CreatePageData();
-    ApplyUserMenuData();
-    ActivatePageData(DesignPages.front().get());
-    LoadPageFiles(folder);
+    LoadProjectData(Bench(), folder);
+    CreatePageData(Bench());
+    ApplyUserMenuData(Bench());
+    ActivatePageData(Bench(), Bench().DesignPages().front().get());
+    LoadPageFiles(Bench(), folder);
   } catch (const TError& error) {
     std::fprintf(stderr, "bench_design_checks: the project cannot be opened: %s\n", qPrintable(error.text()));
     return 1;
   }
   std::size_t icons = 0;
-  for (const auto& page : DesignPages) icons += page->ItemList.size();
-  if (DesignPages.size() != 100 || icons != 4000) {
+  for (const auto& page : Bench().DesignPages()) icons += page->ItemList.size();
+  if (Bench().DesignPages().size() != 100 || icons != 4000) {
     std::fprintf(stderr, "bench_design_checks: the project has %zu pages and %zu icons, not 100 and 4000\n",
-                 DesignPages.size(), icons);
+                 Bench().DesignPages().size(), icons);
     return 1;
   }
 
@@ -91,7 +100,7 @@ int main(int argc, char** argv) {
   TMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  CloseProjectData();
+  OpenedProject.reset();
   const auto median = reporter.Milliseconds.find("BM_RunDesignChecks");
   if (median != reporter.Milliseconds.end())
     std::printf("All design checks, 100 menus x 40 icons: median %.2f ms (goal: under %.0f ms)\n", median->second,

@@ -2,6 +2,7 @@
 // label view and in icon view, and one step of a mouse drag of 30 selected icons with the
 // repaint it causes. Goal: a full paint well under 16 ms; a drag step cheaper still.
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
@@ -11,9 +12,17 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The project the benchmarks work on: made in main, gone before the application.
+std::unique_ptr<TProject> OpenedProject;
+TProject& Bench() {
+  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
+  return *OpenedProject;
+}
 
 constexpr int IconCount = 59;  // and the background
 
@@ -24,14 +33,14 @@ void AddLibraryIcon(int code, TRIconType type, int width, int height, const QStr
   bitmap.fill(colour);
   for (int y = height / 4; y < height / 2; ++y)  // a magenta hole: transparency is drawn too
     for (int x = width / 4; x < width / 2; ++x) bitmap.setPixelColor(x, y, QColor(255, 0, 255));
-  bitmap.save(ProjectPath + QStringLiteral("Icon/") + fileName, "BMP");
+  bitmap.save(Bench().ProjectPath + QStringLiteral("Icon/") + fileName, "BMP");
   auto icon = std::make_unique<TRIconItem>();
   icon->Code = code;
   icon->IconType = type;
   icon->ImageFileName = fileName;
   icon->Description = description;
-  icon->LoadImage();
-  IconManager.Append(std::move(icon));
+  icon->LoadImage(Bench().IconFolder());
+  Bench().IconManager.Append(std::move(icon));
 }
 
 // An editable page with a background and 59 icons of 72 x 40 pixels in rows of ten.
@@ -40,7 +49,7 @@ std::unique_ptr<TDesignPage> BuildPage() {
   for (int code = 1; code <= IconCount; ++code)
     AddLibraryIcon(code, static_cast<TRIconType>(1 + code % 4), 72, 40,
                    QStringLiteral("Icon %1@@@Line two").arg(code), qRgb(40 + code * 3, 120, 200 - code * 2));
-  auto page = std::make_unique<TDesignPage>(1);
+  auto page = std::make_unique<TDesignPage>(Bench(), 1);
   page->Editable = true;
   page->AddIconItem(-1, 0, 1, 0, 0);
   for (int code = 1; code <= IconCount; ++code) {
@@ -51,9 +60,9 @@ std::unique_ptr<TDesignPage> BuildPage() {
 }
 
 void PaintPage(benchmark::State& state, bool iconView) {
-  ShowIconView = iconView;
   auto page = BuildPage();
   TDesignFrame frame(page.get());
+  frame.ViewIcon(iconView);
   frame.resize(frame.sizeHint());
   QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
   frame.render(&image);  // the first paint fits the labels' fonts once
@@ -61,9 +70,8 @@ void PaintPage(benchmark::State& state, bool iconView) {
     frame.render(&image);
     benchmark::DoNotOptimize(image.constBits());
   }
-  ShowIconView = false;
   page->Clear();
-  IconManager.ClearItemList();
+  Bench().IconManager.ClearItemList();
 }
 
 void BM_PaintPageLabels(benchmark::State& state) { PaintPage(state, false); }
@@ -72,7 +80,7 @@ void BM_PaintPageIcons(benchmark::State& state) { PaintPage(state, true); }
 // A page painted for the first time: every label's font is fitted.
 void BM_PaintNewPageLabels(benchmark::State& state) {
   auto page = BuildPage();
-  QImage image(DesignPageWidth, DesignPageHeight, QImage::Format_ARGB32_Premultiplied);
+  QImage image(DesignPageWidth, Bench().PageHeight(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     TDesignFrame frame(page.get());
     frame.resize(frame.sizeHint());
@@ -80,7 +88,7 @@ void BM_PaintNewPageLabels(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
   page->Clear();
-  IconManager.ClearItemList();
+  Bench().IconManager.ClearItemList();
 }
 
 // One mouse move of a drag of 30 selected icons, with the repaint of the regions it changed.
@@ -108,7 +116,7 @@ void BM_DragStep30Icons(benchmark::State& state) {
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&frame, &release);
   page->Clear();
-  IconManager.ClearItemList();
+  Bench().IconManager.ClearItemList();
 }
 
 }  // namespace
@@ -122,11 +130,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  ProjectPath = folder.path() + QStringLiteral("/");
-  QDir().mkpath(ProjectPath + QStringLiteral("Icon"));
-  CurrentVideoStandard = QStringLiteral("NTSC");
-  UpdatePageGeometry();
-  ::benchmark::Initialize(&argc, argv);
+  Bench().ProjectPath = folder.path() + QStringLiteral("/");
+  QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"));
+  Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
+    ::benchmark::Initialize(&argc, argv);
   if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "app/ProjectData.h"
 #include "app/ui/UserMainForm.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 #include "storage/PageFiles.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <memory>
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -28,22 +30,30 @@
 
 namespace {
 
+// The project the benchmarks work on: made in main, gone before the application.
+std::unique_ptr<TProject> OpenedProject;
+TProject& Bench() {
+  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
+  return *OpenedProject;
+}
+
 TUserMainForm* Window = nullptr;
 QString Project;
 
 // A monitor project, 7 inch PAL, as New Project makes it from the bundled base library.
 bool MakeBundledProject(const QString& folder) {
-  CurrentDeviceType = DeviceMonitor;
-  CurrentVideoStandard = QStringLiteral("PAL");
-  CurrentSystemType = QStringLiteral("AT");
-  CurrentScreenSize = 7;
-  CurrentLanguage = 1;
-  BasePath = GetBaseFolder();
+  TProjectSettings settings;
+  settings.CurrentDeviceType = DeviceMonitor;
+  settings.CurrentVideoStandard = QStringLiteral("PAL");
+  settings.CurrentSystemType = QStringLiteral("AT");
+  settings.CurrentScreenSize = 7;
+  settings.CurrentLanguage = 1;
+  const QString base = GetBaseFolder(settings);
   TProjectCopy copy;
-  CopyProjectFolders(BasePath, folder, copy);
+  CopyProjectFolders(base, folder, copy);
   if (!copy.Failures.isEmpty()) return false;
-  CopyConfigTemplates(folder, copy);
-  WriteProjectConfig(folder);
+  CopyConfigTemplates(folder, settings.CurrentDeviceType, copy);
+  WriteProjectConfig(folder, settings);
   return true;
 }
 
@@ -60,7 +70,7 @@ void BM_PresentProject(benchmark::State& state) {
     QCoreApplication::sendPostedEvents();
     Window->repaint();  // the first page painted
     state.PauseTiming();
-    pages = MenuList.size();
+    pages = Window->Project()->MenuList.size();
     Window->Lifecycle().CloseProject();
     QCoreApplication::sendPostedEvents();
     state.ResumeTiming();
@@ -72,12 +82,12 @@ void BM_PresentProject(benchmark::State& state) {
 // What the command line reads of the same project: library, pages and page files.
 void BM_HeadlessLoad(benchmark::State& state) {
   for (auto _ : state) {
-    LoadProjectData(Project);
-    CreatePageData();
-    ApplyUserMenuData();
-    LoadPageFiles(Project);
+    LoadProjectData(Bench(), Project);
+    CreatePageData(Bench());
+    ApplyUserMenuData(Bench());
+    LoadPageFiles(Bench(), Project);
     state.PauseTiming();
-    CloseProjectData();
+    OpenedProject.reset();
     state.ResumeTiming();
   }
 }

@@ -2,6 +2,7 @@
 // icon), and the simulator rebuilds its icons on every menu change. A page of a background
 // and 30 icons. Goals: a preview repaint under 2 ms, a simulator menu change under 5 ms.
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/SharedState.h"
 #include "simulator/PreviewPainter.h"
 #include "simulator/ui/SimulatorForm.h"
@@ -11,9 +12,17 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The project the benchmarks work on: made in main, gone before the application.
+std::unique_ptr<TProject> OpenedProject;
+TProject& Bench() {
+  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
+  return *OpenedProject;
+}
 
 void AddIcon(int code, TRIconType type, int width, int height) {
   const QString name = QStringLiteral("%1-Icon.bmp").arg(code, 3, 10, QLatin1Char('0'));
@@ -21,31 +30,30 @@ void AddIcon(int code, TRIconType type, int width, int height) {
   bitmap.fill(QColor::fromHsv(code * 11 % 360, 200, 200));
   for (int y = 0; y < height / 4; ++y)  // a transparent corner, as real icons have
     for (int x = 0; x < width / 4; ++x) bitmap.setPixelColor(x, y, QColor(255, 0, 255));
-  bitmap.save(ProjectPath + QStringLiteral("Icon/") + name, "BMP");
-  if (type == ritSubMenu) bitmap.save(ProjectPath + QStringLiteral("Icon/") + name.left(3) + "s" + name.mid(3), "BMP");
+  bitmap.save(Bench().ProjectPath + QStringLiteral("Icon/") + name, "BMP");
+  if (type == ritSubMenu) bitmap.save(Bench().ProjectPath + QStringLiteral("Icon/") + name.left(3) + "s" + name.mid(3), "BMP");
   auto entry = std::make_unique<TRIconItem>();
   entry->Code = code;
   entry->IconType = type;
   entry->CallID = QStringLiteral("-1");
   entry->ImageFileName = name;
-  entry->LoadImage();
-  IconManager.Append(std::move(entry));
+  entry->LoadImage(Bench().IconFolder());
+  Bench().IconManager.Append(std::move(entry));
 }
 
 // Two menus of the same 31 icons.
 void BuildProject(const QString& folder) {
-  ProjectPath = folder + QLatin1Char('/');
-  QDir().mkpath(ProjectPath + QStringLiteral("Icon"));
-  CurrentVideoStandard = QStringLiteral("NTSC");
-  UpdatePageGeometry();
-  AddIcon(0, ritBackground, 720, 480);
+  Bench().ProjectPath = folder + QLatin1Char('/');
+  QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"));
+  Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
+    AddIcon(0, ritBackground, 720, 480);
   for (int code = 1; code <= 30; ++code) AddIcon(code, code % 2 ? ritSubMenu : ritImage, 104, 88);
   for (int menuId : {1, 2}) {
     auto menu = std::make_unique<TMyMenuItem>();
     menu->MenuID = menuId;
-    MenuList.push_back(std::move(menu));
-    DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
-    TDesignPage* page = DesignPages.back().get();
+    Bench().MenuList.push_back(std::move(menu));
+    Bench().AddDesignPage(menuId);
+    TDesignPage* page = Bench().DesignPages().back().get();
     page->AddIconItem(-1, 0, 1, 0, 0);
     for (int i = 0; i < 30; ++i) page->AddIconItem(i, 1 + i, 3, (i % 6) * 112, (i / 6) * 92);
   }
@@ -57,13 +65,13 @@ void BM_PreviewRepaint(benchmark::State& state) {
   for (auto _ : state) {
     target.fill(PreviewPanelColor);
     QPainter painter(&target);
-    PaintPagePreview(painter, DesignPages.front().get(), ratios);
+    PaintPagePreview(painter, Bench().DesignPages().front().get(), ratios);
   }
 }
 BENCHMARK(BM_PreviewRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_SimulatorMenuChange(benchmark::State& state) {
-  TSimulatorForm simulator;
+  TSimulatorForm simulator(Bench(), 1);
   simulator.SetShowRatio(800.0L / 720, 1);
   simulator.SetClientSize({800, 480});
   int menuId = 1;
@@ -85,6 +93,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  DesignPages.clear();
+  OpenedProject.reset();
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "app/ProjectData.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "editor/PlacementValidation.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
@@ -14,25 +15,33 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
 
+// The project the benchmarks work on: made in main, gone before the application.
+std::unique_ptr<TProject> OpenedProject;
+TProject& Bench() {
+  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
+  return *OpenedProject;
+}
+
 QString ProjectFolder;
 
 void OpenProjectData(const QString& folder) {
-  LoadProjectData(folder);
-  CreatePageData();
-  ApplyUserMenuData();
-  ActivatePageData(DesignPages.front().get());
-  LoadPageFiles(folder);
+  LoadProjectData(Bench(), folder);
+  CreatePageData(Bench());
+  ApplyUserMenuData(Bench());
+  ActivatePageData(Bench(), Bench().DesignPages().front().get());
+  LoadPageFiles(Bench(), folder);
 }
 
 // Library configuration, icon bitmaps, pages and every page file: a whole open.
 void BM_OpenProject(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    CloseProjectData();
+    OpenedProject.reset();
     state.ResumeTiming();
     OpenProjectData(ProjectFolder);
   }
@@ -41,25 +50,25 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Repetitions(9)->Report
 
 // Every page file into fresh pages, the library being loaded already.
 void BM_LoadPageFiles(benchmark::State& state) {
-  CloseProjectData();
+  OpenedProject.reset();
   OpenProjectData(ProjectFolder);
   for (auto _ : state) {
     state.PauseTiming();
-    DesignPages.clear();
-    CreatePageData();
+    for (size_t i = 0; i < Bench().DesignPages().size(); ++i)
+      Bench().ReplaceDesignPage(i, Bench().DesignPages()[i]->MenuID);
     state.ResumeTiming();
-    LoadPageFiles(ProjectFolder);
+    LoadPageFiles(Bench(), ProjectFolder);
   }
 }
 BENCHMARK(BM_LoadPageFiles)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // What Save Project does: the placement check, then every page file as one set.
 void BM_SaveProject(benchmark::State& state) {
-  CloseProjectData();
+  OpenedProject.reset();
   OpenProjectData(ProjectFolder);
   for (auto _ : state) {
-    CheckIconPlacement();
-    WritePageFiles(ProjectFolder);
+    CheckIconPlacement(Bench());
+    WritePageFiles(Bench(), ProjectFolder);
   }
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
@@ -80,6 +89,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  CloseProjectData();
+  OpenedProject.reset();
   return 0;
 }

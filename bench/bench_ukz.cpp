@@ -1,15 +1,24 @@
 // UKZ.BIN of a large project: 100 menus of 40 icons each, a 256-icon library, five layers and
 // IH records on the four IH menus. Goal: WriteUKZBin under 5 ms.
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "model/SharedState.h"
 #include "output/UKZBin.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The project the benchmarks work on: made in main, gone before the application.
+std::unique_ptr<TProject> OpenedProject;
+TProject& Bench() {
+  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
+  return *OpenedProject;
+}
 
 void BuildProject() {
   for (int code = 0; code < 256; ++code) {
@@ -19,7 +28,7 @@ void BuildProject() {
     icon->Width = 40 + code % 80;
     icon->Height = 40 + code % 50;
     icon->ImageFileName = QStringLiteral("%1-Icon.bmp").arg(code, 3, 10, QLatin1Char('0'));
-    IconManager.Append(std::move(icon));
+    Bench().IconManager.Append(std::move(icon));
   }
   for (int id = 1; id <= 5; ++id) {
     auto layer = std::make_unique<TOSDItem>();
@@ -27,15 +36,15 @@ void BuildProject() {
     layer->Show = true;
     layer->Width = 720;
     layer->Height = 576;
-    OSDLayerList.push_back(std::move(layer));
+    Bench().OSDLayerList.push_back(std::move(layer));
   }
   for (int menuId = 0; menuId < 100; ++menuId) {
     auto menu = std::make_unique<TMyMenuItem>();
     menu->MenuID = menuId;
     menu->IsIHInterface = menuId >= 61 && menuId <= 64;
-    MenuList.push_back(std::move(menu));
-    DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
-    TDesignPage* page = DesignPages.back().get();
+    Bench().MenuList.push_back(std::move(menu));
+    Bench().AddDesignPage(menuId);
+    TDesignPage* page = Bench().DesignPages().back().get();
     page->LoadBaseOSDLayer();
     for (int i = 0; i < 40; ++i)
       page->AddIconItem(i % 16, (menuId * 7 + i * 3) % 256, 1 + i % 5, (i % 8) * 88, (i / 8) * 110);
@@ -54,20 +63,20 @@ void BuildProject() {
         cmd->Cmd = QStringLiteral("CMD%1").arg(i);
         record->CmdList.push_back(std::move(cmd));
       }
-      IHInterfaceList.push_back(std::move(record));
+      Bench().IH.IHInterfaceList.push_back(std::move(record));
     }
   }
 }
 
 void BM_BuildUKZBin(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(BuildUKZBin());
+  for (auto _ : state) benchmark::DoNotOptimize(BuildUKZBin(Bench()));
 }
 
 void BM_WriteUKZBin(benchmark::State& state) {
   QTemporaryDir dir;
   const QString folder = dir.path() + QStringLiteral("/");
-  for (auto _ : state) WriteUKZBin(folder);
-  state.counters["bytes"] = static_cast<double>(BuildUKZBin().size());
+  for (auto _ : state) WriteUKZBin(Bench(), folder);
+  state.counters["bytes"] = static_cast<double>(BuildUKZBin(Bench()).size());
 }
 
 }  // namespace
@@ -82,6 +91,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  DesignPages.clear();
+  OpenedProject.reset();
   return 0;
 }

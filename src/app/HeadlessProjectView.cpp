@@ -3,24 +3,25 @@
 #include "app/ProjectData.h"
 #include "app/ProjectLifecycle.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
 
-TProjectInfoResult THeadlessProjectView::ShowProjectInfo(TProjectInfoMode mode) {
+TProjectInfoResult THeadlessProjectView::ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) {
   if (ProjectInfoAnswers.empty()) return {};
   const TProjectInfoAnswer answer = std::move(ProjectInfoAnswers.front());
   ProjectInfoAnswers.pop_front();
-  const TProjectInfoValues initial = TProjectInfoValues::Initial(mode);
+  const TProjectInfoValues initial = TProjectInfoValues::Initial(mode, place);
   TProjectInfoValues values = initial;
   if (!answer(values)) return {};
   // The fields the dialog disables in this mode keep their values.
-  const auto enabled = TProjectInfoFieldsEnabled::For(mode);
+  const auto enabled = TProjectInfoFieldsEnabled::For(mode, place);
   if (!enabled.Folder) values.Folder = initial.Folder;
   if (!enabled.VideoStandard) values.VideoStandard = initial.VideoStandard;
   if (!enabled.ScreenSize) values.ScreenSize = initial.ScreenSize;
   if (!enabled.SystemType) values.SystemType = initial.SystemType;
-  return {true, CommitProjectInfo(values)};
+  return {true, CommitProjectInfo(values, place)};
 }
 
 QString THeadlessProjectView::ChooseProjectFile() {
@@ -28,16 +29,15 @@ QString THeadlessProjectView::ChooseProjectFile() {
                                         QStringLiteral("Project Config file (ProjectConfig.xml)"));
 }
 
-void THeadlessProjectView::PresentProject(const QString& folder) {
-  LoadProjectData(folder);
-  CreatePageData();
-  ApplyUserMenuData();
-  if (!DesignPages.empty()) ActivatePageData(DesignPages.front().get());
+void THeadlessProjectView::PresentProject(TProject& project, const QString& folder) {
+  LoadProjectData(project, folder);
+  CreatePageData(project);
+  ApplyUserMenuData(project);
+  if (!project.DesignPages().empty()) ActivatePageData(project, project.DesignPages().front().get());
   ProjectControlsShown = true;
   StartPictureShown = false;
 }
 
-void THeadlessProjectView::CloseProjectView() { CloseProjectData(); }
 
 THeadlessMessageReceiver::THeadlessMessageReceiver(TProjectLifecycle& lifecycle)
     : FLifecycle(lifecycle) {
@@ -50,13 +50,11 @@ THeadlessMessageReceiver::~THeadlessMessageReceiver() {
 
 bool THeadlessMessageReceiver::event(QEvent* event) {
   const int type = static_cast<int>(event->type());
-  if (type != WM_CHANGEDATA && type != WM_CHANGEMENU) return QObject::event(event);
+  if (type != WM_CHANGEMENU) return QObject::event(event);
   const qintptr wParam = static_cast<TWindowMessage*>(event)->WParam;
   RunGuarded([&] {
-    if (type == WM_CHANGEDATA)
-      FLifecycle.WMChangeData(wParam);
-    else if (TDesignPage* page = MenuPage(static_cast<int>(wParam)))
-      ActivatePageData(page);
+    if (TProject* project = FLifecycle.Project())
+      if (TDesignPage* page = MenuPage(*project, static_cast<int>(wParam))) ActivatePageData(*project, page);
   });
   return true;
 }

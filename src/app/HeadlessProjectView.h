@@ -21,11 +21,11 @@ class THeadlessProjectView : public IProjectView {
   using TProjectInfoAnswer = std::function<bool(TProjectInfoValues&)>;
   std::deque<TProjectInfoAnswer> ProjectInfoAnswers;
 
-  TProjectInfoResult ShowProjectInfo(TProjectInfoMode mode) override;
+  TProjectInfoResult ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) override;
   // Asks the installed user interface (ChooseOpenFile).
   QString ChooseProjectFile() override;
-  void PresentProject(const QString& folder) override;
-  void CloseProjectView() override;
+  void PresentProject(TProject& project, const QString& folder) override;
+  void CloseProjectView() override {}
   void HideProjectControls() override { ProjectControlsShown = false; }
   void ShowStartPicture() override { StartPictureShown = true; }
   void SetDirtyIndicator(const QString& text) override { DirtyIndicator = text; }
@@ -36,8 +36,8 @@ class THeadlessProjectView : public IProjectView {
   QString DirtyIndicator;
 };
 
-// Set as the main-window target while it lives: WM_CHANGEDATA goes to the lifecycle's
-// WMChangeData, WM_CHANGEMENU activates the data of that menu's page.
+// Set as the main-window target while it lives: WM_CHANGEMENU activates the data of that
+// menu's page in the open project.
 class THeadlessMessageReceiver : public QObject {
  public:
   explicit THeadlessMessageReceiver(TProjectLifecycle& lifecycle);

@@ -4,15 +4,16 @@
 #include "model/Messages.h"
 #include "model/SharedState.h"
 
-TProjectInfoValues TProjectInfoValues::Initial(TProjectInfoMode mode) {
+TProjectInfoValues TProjectInfoValues::Initial(TProjectInfoMode mode, const TProjectPlace& place) {
+  const TProjectSettings& settings = place.Settings;
   TProjectInfoValues values;
-  if (mode == TProjectInfoMode::Edit) values.Folder = ProjectPath;
-  values.VideoStandard = CurrentVideoStandard == QLatin1String("NTSC") ? QStringLiteral("NTSC")
+  if (mode == TProjectInfoMode::Edit) values.Folder = place.ProjectPath;
+  values.VideoStandard = settings.CurrentVideoStandard == QLatin1String("NTSC") ? QStringLiteral("NTSC")
                                                                        : QStringLiteral("PAL");
-  values.SystemType = CurrentSystemType == QLatin1String("AT") ? QStringLiteral("AT")
+  values.SystemType = settings.CurrentSystemType == QLatin1String("AT") ? QStringLiteral("AT")
                                                                : QStringLiteral("DT");
-  values.ScreenSize = CurrentScreenSize == 4 || CurrentScreenSize == 7 ? CurrentScreenSize : 5;
-  values.Language = CurrentLanguage > 0 ? CurrentLanguage : 1;
+  values.ScreenSize = settings.CurrentScreenSize == 4 || settings.CurrentScreenSize == 7 ? settings.CurrentScreenSize : 5;
+  values.Language = settings.CurrentLanguage > 0 ? settings.CurrentLanguage : 1;
   if (mode == TProjectInfoMode::New) {
     values.VideoStandard = QStringLiteral("PAL");
     values.ScreenSize = 5;
@@ -20,11 +21,11 @@ TProjectInfoValues TProjectInfoValues::Initial(TProjectInfoMode mode) {
   return values;
 }
 
-TProjectInfoFieldsEnabled TProjectInfoFieldsEnabled::For(TProjectInfoMode mode) {
+TProjectInfoFieldsEnabled TProjectInfoFieldsEnabled::For(TProjectInfoMode mode, const TProjectPlace& place) {
   TProjectInfoFieldsEnabled enabled;
   if (mode == TProjectInfoMode::Edit) {
     enabled.Folder = false;
-    enabled.ScreenSize = CurrentDeviceType == DeviceMonitor;
+    enabled.ScreenSize = place.Settings.CurrentDeviceType == DeviceMonitor;
   } else if (mode == TProjectInfoMode::SaveAs) {
     enabled.VideoStandard = false;
     enabled.ScreenSize = false;
@@ -33,7 +34,8 @@ TProjectInfoFieldsEnabled TProjectInfoFieldsEnabled::For(TProjectInfoMode mode) 
   return enabled;
 }
 
-bool CommitProjectInfo(const TProjectInfoValues& values) {
+bool CommitProjectInfo(const TProjectInfoValues& values, TProjectPlace& place) {
+  TProjectSettings& settings = place.Settings;
   if (values.Folder.isEmpty()) ShowError(MessageTexts::SelectProjectSavePath);
   if (values.VideoStandard.isEmpty()) ShowError(MessageTexts::SelectVideoStandard);
   if (values.ScreenSize == 0) ShowError(MessageTexts::SelectScreenSize);
@@ -41,25 +43,25 @@ bool CommitProjectInfo(const TProjectInfoValues& values) {
 
   bool changed = false;
   const QString folder = WithTrailingSeparator(values.Folder);
-  if (folder != ProjectPath) {
-    ProjectPath = folder;
+  if (folder != place.ProjectPath) {
+    place.ProjectPath = folder;
     changed = true;
   }
-  if (values.SystemType != CurrentSystemType) {
-    CurrentSystemType = values.SystemType;
+  if (values.SystemType != settings.CurrentSystemType) {
+    settings.CurrentSystemType = values.SystemType;
     changed = true;
   }
-  if (values.VideoStandard != CurrentVideoStandard) {
-    CurrentVideoStandard = values.VideoStandard;
+  if (values.VideoStandard != settings.CurrentVideoStandard) {
+    settings.CurrentVideoStandard = values.VideoStandard;
     changed = true;
   }
-  if (values.ScreenSize != CurrentScreenSize) {
-    CurrentScreenSize = values.ScreenSize;
-    CurrentDeviceType = values.ScreenSize == 4 ? DeviceOutdoorStation : DeviceMonitor;
+  if (values.ScreenSize != settings.CurrentScreenSize) {
+    settings.CurrentScreenSize = values.ScreenSize;
+    settings.CurrentDeviceType = values.ScreenSize == 4 ? DeviceOutdoorStation : DeviceMonitor;
     changed = true;
   }
-  if (values.Language != CurrentLanguage) {
-    CurrentLanguage = values.Language;
+  if (values.Language != settings.CurrentLanguage) {
+    settings.CurrentLanguage = values.Language;
     changed = true;
   }
   return changed;

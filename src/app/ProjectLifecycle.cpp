@@ -3,6 +3,7 @@
 #include "app/ProjectData.h"
 #include "app/Recovery.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "editor/PlacementValidation.h"
 #include "ih/IHData.h"
 #include "model/FileIO.h"
@@ -19,41 +20,10 @@
 
 namespace {
 
-// The folder and settings the Project Info dialog may change, as they were before it was
-// shown: an operation that stops after the dialog puts them back, so the open project stays
-// attached to its own folder and settings.
-class TSettingsSnapshot {
- public:
-  TSettingsSnapshot()
-      : FProjectPath(ProjectPath), FDeviceType(CurrentDeviceType), FSystemType(CurrentSystemType),
-        FVideoStandard(CurrentVideoStandard), FScreenSize(CurrentScreenSize),
-        FLanguage(CurrentLanguage) {}
-
-  const QString& Folder() const { return FProjectPath; }
-  std::uint8_t DeviceType() const { return FDeviceType; }
-
-  void Restore() const {
-    ProjectPath = FProjectPath;
-    CurrentDeviceType = FDeviceType;
-    CurrentSystemType = FSystemType;
-    CurrentVideoStandard = FVideoStandard;
-    CurrentScreenSize = FScreenSize;
-    CurrentLanguage = FLanguage;
-  }
-
- private:
-  QString FProjectPath;
-  std::uint8_t FDeviceType;
-  QString FSystemType;
-  QString FVideoStandard;
-  int FScreenSize;
-  int FLanguage;
-};
-
 // A folder that holds a project, or a file that a new project's own files would collide
 // with (the templates are never copied over an existing file).
-bool FolderHoldsProjectFiles(const QString& folder) {
-  return FolderHoldsProject(folder) || QFileInfo::exists(folder + QStringLiteral("MenuConfig.xml")) ||
+bool FolderHoldsProjectFiles(const QString& folder, std::uint8_t deviceType) {
+  return FolderHoldsProject(folder, deviceType) || QFileInfo::exists(folder + QStringLiteral("MenuConfig.xml")) ||
          QFileInfo::exists(folder + QStringLiteral("ProjectConfig.xml")) ||
          QFileInfo::exists(folder + QStringLiteral("IHInterface.xml"));
 }
@@ -102,50 +72,44 @@ void ReportUncopiedFiles(const QStringList& failures) {
 
 void TProjectLifecycle::NewProject() {
   if (!BaseLibraryExists()) ShowError(MessageTexts::BaseLoadFailed);
-  const TSettingsSnapshot before;
-  if (!FView.ShowProjectInfo(TProjectInfoMode::New).Accepted) return;
-  if (FolderHoldsProjectFiles(ProjectPath)) {
-    before.Restore();
-    ShowError(MessageTexts::ProjectExists);
-  }
-  if (QFileInfo::exists(ProjectPath + ProjectLockName)) {  // a project being made elsewhere
-    try {
-      LockProjectFolder(ProjectPath);
-    } catch (...) {
-      before.Restore();
-      throw;
-    }
-  }
-  try {
-    CloseProject(before.Folder());  // the save offer writes into the previous project's folder
-  } catch (...) {
-    before.Restore();
-    throw;
-  }
-  BasePath = GetBaseFolder();
+  TProjectPlace place = CurrentPlace();
+  if (!FView.ShowProjectInfo(TProjectInfoMode::New, place).Accepted) return;
+  const QString folder = place.ProjectPath;
+  if (FolderHoldsProjectFiles(folder, place.Settings.CurrentDeviceType)) ShowError(MessageTexts::ProjectExists);
+  // A project being made elsewhere holds its lock.
+  if (QFileInfo::exists(folder + ProjectLockName)) LockProjectFolder(folder);
+  CloseProject();  // the save offer writes into the previous project's folder
+  FLastPlace = place;
+  const QString base = GetBaseFolder(place.Settings);
   TBusyCursor busy;
   // A new project is made whole or not at all: a half-made one would only be refused as
   // "already a project" by the next attempt.
   TProjectCopy copy;
   try {
-    CopyProjectFoldersOrReport(BasePath, ProjectPath, copy);
+    CopyProjectFoldersOrReport(base, folder, copy);
     if (!copy.Failures.isEmpty())
       ShowError(UncopiedFilesText(copy.Failures) +
-                QStringLiteral("\n\nNo project was created in %1.").arg(QDir::toNativeSeparators(ProjectPath)));
-    CopyConfigTemplates(ProjectPath, copy);
-    WriteProjectConfig(ProjectPath);
-    copy.CreatedFiles << ProjectPath + QStringLiteral("ProjectConfig.xml");
+                QStringLiteral("\n\nNo project was created in %1.").arg(QDir::toNativeSeparators(folder)));
+    CopyConfigTemplates(folder, place.Settings.CurrentDeviceType, copy);
+    WriteProjectConfig(folder, place.Settings);
+    copy.CreatedFiles << folder + QStringLiteral("ProjectConfig.xml");
   } catch (...) {
     copy.Undo();
     throw;
   }
-  OpenProjectFolder(ProjectPath);
+  OpenProjectFolder(folder);
 }
 
 TProjectLifecycle::TProjectLifecycle(IProjectView& view) : FView(view) {
   FAutosaveTimer.setSingleShot(true);
   FAutosaveTimer.setInterval(AutosaveDelayMs);
-  QObject::connect(&FAutosaveTimer, &QTimer::timeout, &FPageWatcher, [this] { Autosave(); });
+  QObject::connect(&FAutosaveTimer, &QTimer::timeout, &FWatcher, [this] { Autosave(); });
+}
+
+TProjectLifecycle::~TProjectLifecycle() = default;
+
+TProjectPlace TProjectLifecycle::CurrentPlace() const {
+  return FProject ? TProjectPlace{FProject->ProjectPath, FProject->Settings} : FLastPlace;
 }
 
 void TProjectLifecycle::OpenProject() {
@@ -167,10 +131,10 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
     CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
     if (FKeepsRecovery) recovery = AskRecovery(folder);
     if (recovery == TRecoveryChoice::Cancel) throw TAbort();
-    if (ProjectIsOpen())
+    if (FProject)
       CloseProject();
     else
-      FView.CloseProjectView();  // what a load that created no page may have left behind
+      FView.CloseProjectView();  // what a load that failed may have left behind
   } catch (...) {
     if (lock && SamePath(FLockedFolder, folder)) FLock = std::move(lock);  // still open: still ours
     throw;
@@ -178,83 +142,83 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   FLock = std::move(lock);
   FLockedFolder = folder;
   const bool restore = recovery == TRecoveryChoice::Restore;
+  FProject = std::make_unique<TProject>();
   try {
-    FView.PresentProject(folder);
+    FView.PresentProject(*FProject, folder);
     // Restored work is the recovery folder's pages, shown as unsaved changes.
-    LoadPageFiles(restore ? RecoveryFolder(folder) : folder);
+    LoadPageFiles(*FProject, restore ? RecoveryFolder(folder) : folder);
   } catch (...) {
     DiscardProject();
     throw;
   }
-  WatchPageChanges();
+  FLastPlace = CurrentPlace();
+  WatchProjectChanges();
   SetProjectChanged(restore);
   FView.ProjectOpenedOrSaved(folder);
 }
 
 void TProjectLifecycle::EditProjectInfo() {
-  const TSettingsSnapshot before;
-  const TProjectInfoResult result = FView.ShowProjectInfo(TProjectInfoMode::Edit);
+  if (!FProject) return;
+  TProjectPlace place = CurrentPlace();
+  const TProjectInfoResult result = FView.ShowProjectInfo(TProjectInfoMode::Edit, place);
   if (!result.Accepted || !result.Changed) return;
   // The 4-inch screen makes a monitor project an outdoor station's, which changes far more
   // than the screen: the user confirms it before anything is written or reloaded.
-  if (before.DeviceType() == DeviceMonitor && CurrentDeviceType == DeviceOutdoorStation &&
-      !AskConfirm(MessageTexts::AskBecomeOutdoorStation)) {
-    before.Restore();
+  if (FProject->Settings.CurrentDeviceType == DeviceMonitor &&
+      place.Settings.CurrentDeviceType == DeviceOutdoorStation && !AskConfirm(MessageTexts::AskBecomeOutdoorStation))
     return;
-  }
   TBusyCursor busy;
   try {
-    WriteProjectConfig(ProjectPath);
-    OpenProjectFolder(ProjectPath);
+    WriteProjectConfig(place.ProjectPath, place.Settings);
+    OpenProjectFolder(place.ProjectPath);
   } catch (...) {
-    if (ProjectIsOpen()) {
+    if (FProject) {
       // The reload did not happen (its save offer was abandoned): the open project keeps
       // the settings it was loaded with, in memory and in its file.
-      before.Restore();
-      RunGuarded([] { WriteProjectConfig(ProjectPath); });
+      RunGuarded([this] { WriteProjectConfig(FProject->ProjectPath, FProject->Settings); });
     }
     throw;
   }
 }
 
-void TProjectLifecycle::SaveProject() { SaveProject(ProjectPath); }
+void TProjectLifecycle::SaveProject() {
+  if (FProject) SaveProject(FProject->ProjectPath);
+}
 
 void TProjectLifecycle::SaveProject(const QString& folder) {
-  if (!ProjectIsOpen()) return;
+  if (!FProject) return;
   TBusyCursor busy;
-  CheckIconPlacement();  // a placement error abandons the save before any file is touched
-  WritePageFiles(folder);
+  CheckIconPlacement(*FProject);  // a placement error abandons the save before any file is touched
+  WritePageFiles(*FProject, folder);
   SetProjectChanged(false);
-  DropRecovery(ProjectPath);
+  DropRecovery(FProject->ProjectPath);
   FView.ProjectOpenedOrSaved(WithTrailingSeparator(folder));
 }
 
 void TProjectLifecycle::SaveProjectAs() {
-  const TSettingsSnapshot before;
-  if (!FView.ShowProjectInfo(TProjectInfoMode::SaveAs).Accepted) return;
-  if (FolderHoldsProjectFiles(ProjectPath)) {
-    before.Restore();
-    ShowError(MessageTexts::ProjectExists);
-  }
+  if (!FProject) return;
+  TProjectPlace place = CurrentPlace();
+  if (!FView.ShowProjectInfo(TProjectInfoMode::SaveAs, place).Accepted) return;
+  const QString folder = place.ProjectPath;
+  if (FolderHoldsProjectFiles(folder, place.Settings.CurrentDeviceType)) ShowError(MessageTexts::ProjectExists);
   TBusyCursor busy;
   TProjectCopy copy;
   const QStringList& uncopied = copy.Failures;
   try {
-    CopyProjectFoldersOrReport(before.Folder(), ProjectPath, copy);
-    CopyConfigTemplates(ProjectPath, copy);
+    CopyProjectFoldersOrReport(FProject->ProjectPath, folder, copy);
+    CopyConfigTemplates(folder, place.Settings.CurrentDeviceType, copy);
     // The IH commands travel with the project: the copy gets the records as they are,
     // not the library's template.
-    if (CurrentDeviceType == DeviceMonitor) SaveIHInterface(ProjectPath);
-    WriteProjectConfig(ProjectPath);
-    WritePageFiles(ProjectPath);
-    DropRecovery(before.Folder());  // the work is saved, in the new folder
+    if (place.Settings.CurrentDeviceType == DeviceMonitor) FProject->IH.SaveIHInterface(folder);
+    WriteProjectConfig(folder, place.Settings);
+    WritePageFiles(*FProject, folder);
+    DropRecovery(FProject->ProjectPath);  // the work is saved, in the new folder
   } catch (...) {
-    before.Restore();  // the project stays open in its own folder
-    ReportUncopiedFiles(uncopied);
+    ReportUncopiedFiles(uncopied);  // the project stays open in its own folder
     throw;
   }
   try {
-    OpenProjectFolder(ProjectPath);  // a still dirty project gets the save offer once more
+    OpenProjectFolder(folder);  // a still dirty project gets the save offer once more
   } catch (...) {
     ReportUncopiedFiles(uncopied);
     throw;
@@ -262,29 +226,32 @@ void TProjectLifecycle::SaveProjectAs() {
   ReportUncopiedFiles(uncopied);
 }
 
-void TProjectLifecycle::CloseProject() { CloseProject(ProjectPath); }
-
-void TProjectLifecycle::CloseProject(const QString& saveFolder) {
-  if (!ProjectIsOpen()) return;
-  OfferSave(saveFolder);
-  FView.CloseProjectView();
-  ShowNoProject();
+void TProjectLifecycle::CloseProject() {
+  if (FProject) CloseProject(FProject->ProjectPath);
 }
 
-void TProjectLifecycle::OfferSave() { OfferSave(ProjectPath); }
+void TProjectLifecycle::CloseProject(const QString& saveFolder) {
+  if (!FProject) return;
+  OfferSave(saveFolder);
+  DiscardProject();
+}
+
+void TProjectLifecycle::OfferSave() {
+  if (FProject) OfferSave(FProject->ProjectPath);
+}
 
 void TProjectLifecycle::OfferSave(const QString& folder) {
-  if (!ProjectChanged) return;
+  if (!FProject || !FProject->IsModified()) return;
   if (AskConfirm(MessageTexts::AskSave))
     SaveProject(folder);
   else
-    DropRecovery(ProjectPath);  // the user gives the unsaved work up
+    DropRecovery(FProject->ProjectPath);  // the user gives the unsaved work up
 }
 
 void TProjectLifecycle::Autosave() {
-  if (!FKeepsRecovery || !ProjectIsOpen() || !ProjectChanged) return;
+  if (!FKeepsRecovery || !FProject || !FProject->IsModified()) return;
   try {
-    WriteRecovery(ProjectPath);
+    WriteRecovery(*FProject);
     UserInterface().ShowStatusWarning(QString());
   } catch (const std::exception& error) {
     // One line in the status bar, not a dialog a minute: the work stays in memory.
@@ -332,29 +299,29 @@ bool TProjectLifecycle::QueryClose() {
 void TProjectLifecycle::FirstActivation() {
   if (FActivated) return;
   FActivated = true;
-  ReadLanguageConfig();
-}
-
-void TProjectLifecycle::WMChangeData(qintptr wParam) {
-  if (wParam == 0 || wParam == 1) SetProjectChanged(wParam == 1);
+  ReadLanguageConfig(FLanguageList);
 }
 
 void TProjectLifecycle::SetProjectChanged(bool changed) {
-  ProjectChanged = changed;
-  FView.SetDirtyIndicator(changed ? NotSavedText : QString());
+  if (FProject) FProject->SetModified(changed);
+  ShowModified();
 }
 
-void TProjectLifecycle::WatchPageChanges() {
-  for (const auto& page : DesignPages)
-    QObject::connect(page.get(), &TDesignPage::contentChanged, &FPageWatcher, [this] {
-      SetProjectChanged(true);
-      // Kept at most a minute after the first unsaved change, however busy the user is.
-      if (FKeepsRecovery && !FAutosaveTimer.isActive()) FAutosaveTimer.start();
-    });
+void TProjectLifecycle::ShowModified() {
+  FView.SetDirtyIndicator(FProject && FProject->IsModified() ? NotSavedText : QString());
+}
+
+void TProjectLifecycle::WatchProjectChanges() {
+  QObject::connect(FProject.get(), &TProject::modifiedChanged, &FWatcher, [this] { ShowModified(); });
+  QObject::connect(FProject.get(), &TProject::contentChanged, &FWatcher, [this] {
+    // Kept at most a minute after the first unsaved change, however busy the user is.
+    if (FKeepsRecovery && !FAutosaveTimer.isActive()) FAutosaveTimer.start();
+  });
 }
 
 void TProjectLifecycle::DiscardProject() {
   FView.CloseProjectView();
+  FProject.reset();
   ShowNoProject();
 }
 
@@ -367,8 +334,7 @@ void TProjectLifecycle::ShowNoProject() {
   FAutosaveTimer.stop();
   FLock.reset();
   FLockedFolder.clear();
-  ShowIconView = false;
   FView.HideProjectControls();
   FView.ShowStartPicture();
-  SetProjectChanged(false);
+  ShowModified();
 }

@@ -3,7 +3,10 @@
 // the main window's menu commands call them inside RunGuarded, the command-line tool and
 // the tests through THeadlessProjectView. They report with ShowError (which abandons the
 // operation) and let other errors (TError) propagate.
+#include "app/ProjectInfo.h"
 #include "app/ProjectView.h"
+#include "editor/Project.h"
+#include "model/Records.h"
 
 #include <QLockFile>
 #include <QObject>
@@ -18,6 +21,14 @@ inline const QString ProjectLockName = QStringLiteral(".pagewright.lock");
 class TProjectLifecycle {
  public:
   explicit TProjectLifecycle(IProjectView& view);
+  ~TProjectLifecycle();
+
+  // The open project, or nullptr when none is open. It lives from a successful open until
+  // the project is closed (or another opens).
+  TProject* Project() const { return FProject.get(); }
+  bool ProjectIsOpen() const { return FProject != nullptr; }
+  // The OSD languages of LanguageConfig.xml, read at the first activation.
+  const TOwnedList<TMyLanguageItem>& LanguageList() const { return FLanguageList; }
 
   // The program holds a lock on the project it has open, so a second program (or user) cannot
   // open and save over it; the command line reads without locking.
@@ -60,10 +71,8 @@ class TProjectLifecycle {
   bool QueryClose();
   // First activation of the main window: reads LanguageConfig.xml once.
   void FirstActivation();
-  // Handler of WM_CHANGEDATA: 1 marks the project changed, 0 clean, other values are ignored.
-  void WMChangeData(qintptr wParam);
-  // The one place the project's unsaved state is set; the dirty indicator follows it. Every
-  // page's contentChanged arrives here while its project is open.
+  // Sets the open project's unsaved state (nothing without a project); the dirty indicator
+  // follows the project's modifiedChanged.
   void SetProjectChanged(bool changed);
 
  private:
@@ -71,8 +80,12 @@ class TProjectLifecycle {
   // Back to the no-project state after a load that failed.
   void DiscardProject();
   void ShowNoProject();
-  // Listens to every page of the freshly loaded project.
-  void WatchPageChanges();
+  // Listens to the freshly loaded project's changes.
+  void WatchProjectChanges();
+  // The dirty indicator shows whether the open project has unsaved changes.
+  void ShowModified();
+  // The place the Project Info dialog starts from: the open project's, else the last one's.
+  TProjectPlace CurrentPlace() const;
   enum class TRecoveryChoice { None, Restore, Cancel };
   // Offers the unsaved work kept for a folder about to be opened.
   TRecoveryChoice AskRecovery(const QString& folder);
@@ -85,11 +98,15 @@ class TProjectLifecycle {
   std::unique_ptr<QLockFile> TakeProjectLock(const QString& folder);
 
   IProjectView& FView;
+  std::unique_ptr<TProject> FProject;
+  // The folder and settings of the last project open (or made), offered to New Project.
+  TProjectPlace FLastPlace;
+  TOwnedList<TMyLanguageItem> FLanguageList;
   bool FLocksProjects = false;
   bool FKeepsRecovery = false;
   QTimer FAutosaveTimer;
   std::unique_ptr<QLockFile> FLock;  // held while a project is open
   QString FLockedFolder;
-  QObject FPageWatcher;  // receiver of the pages' signals: gone with the lifecycle
+  QObject FWatcher;  // receiver of the project's signals: gone with the lifecycle
   bool FActivated = false;
 };

@@ -1,5 +1,6 @@
 #include "app/Recovery.h"
 
+#include "editor/Project.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
@@ -26,11 +27,11 @@ QDateTime NewestProjectFileTime(const QString& projectFolder) {
 
 QString RecoveryFolder(const QString& projectFolder) { return projectFolder + RecoveryFolderName; }
 
-void WriteRecovery(const QString& projectFolder) {
-  const QString folder = RecoveryFolder(projectFolder);
+void WriteRecovery(const TProject& project) {
+  const QString folder = RecoveryFolder(project.ProjectPath);
   if (!QDir().mkpath(folder + QStringLiteral("Menu")))
     throw TError(QStringLiteral("%1: cannot be created").arg(Native(folder)));
-  WritePageFiles(folder);
+  WritePageFiles(project, folder);
   WriteFileAtomically(folder + StampName,
                       QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + '\n');
 }

@@ -5,14 +5,16 @@
 #include <QDateTime>
 #include <QString>
 
+class TProject;
+
 inline const QString RecoveryFolderName = QStringLiteral(".pagewright-recovery/");
 
 // projectFolder + RecoveryFolderName.
 QString RecoveryFolder(const QString& projectFolder);
-// Writes the open project's pages into the recovery folder (one set, as Save writes them) and
-// then its time. Throws TError naming the file that cannot be written; the project's own files
+// Writes a project's pages into its recovery folder (one set, as Save writes them) and then
+// the time. Throws TError naming the file that cannot be written; the project's own files
 // are never touched.
-void WriteRecovery(const QString& projectFolder);
+void WriteRecovery(const TProject& project);
 // When the recovery folder was written, if it holds work newer than the project's own files;
 // an invalid time otherwise (no folder, or one a later save made stale).
 QDateTime PendingRecoveryTime(const QString& projectFolder);

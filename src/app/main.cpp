@@ -3,7 +3,6 @@
 #include "app/ProgramArguments.h"
 #include "app/ui/ProgramStart.h"
 #include "app/ui/UserMainForm.h"
-#include "ih/IHData.h"
 #include "model/SharedState.h"
 
 #include <QApplication>
@@ -46,8 +45,6 @@ int main(int argc, char** argv) {
     window.show();
     if (!arguments.Project.isEmpty()) OpenProjectArgument(window, arguments.Project);
     result = app.exec();
-  }
-  ClearIHInterface();
-  ResetSharedState();
+  }  // the window, and the project it has open, go before the application
   return result;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// What the design checks read of the open project, gathered in one place: the rules read the
-// project only through this view, so the day the project's state moves out of the
-// program-wide variables only OfOpenProject changes.
+// What the design checks read of a project, gathered in one place: the menus with their
+// pages in the order the device takes them, the IH records and the page geometry.
 //
-// Two output functions the rules call read the same project themselves: BuildUKZBin (the
+// Two output functions the rules call take the project itself (Source): BuildUKZBin (the
 // `budget` rule) and EncodeIHCommand (`ih-command-too-long`, for the interface head).
 #include <QHash>
 #include <QString>
@@ -13,6 +12,7 @@
 class TDesignPage;
 class TIHInterfaceItem;
 class TMyMenuItem;
+class TProject;
 
 // A menu with its design page.
 struct TCheckedMenu {
@@ -21,6 +21,7 @@ struct TCheckedMenu {
 };
 
 struct TCheckedProject {
+  const TProject* Source = nullptr;
   // Every menu, in MenuList order.
   std::vector<const TMyMenuItem*> AllMenus;
   // Each MenuID once, in MenuList order: its first menu (the one UKZ.BIN takes) and that
@@ -39,7 +40,7 @@ struct TCheckedProject {
   // The IH record the program edits for an icon code (FindIHItemByCode), or nullptr.
   const TIHInterfaceItem* IHRecordOf(int iconCode) const;
 
-  static TCheckedProject OfOpenProject();
+  static TCheckedProject Of(const TProject& source);
 };
 
 // "1_Main": how messages name a menu.

@@ -2,6 +2,7 @@
 
 #include "checks/CheckedProject.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "editor/PlacementValidation.h"
 #include "ih/IHData.h"
 #include "model/BmpReader.h"
@@ -359,7 +360,7 @@ void CheckIHCommandLengths(TRuleRun& run) {
                                      [&](const auto& item) { return item->Code() == record->IconCode; });
       for (const QString& name : IHTypeCommands(record->IHType)) {
         try {
-          EncodeIHCommand(*record, name);
+          EncodeIHCommand(run.Project.Source->IH.CurrentIHHeadData, *record, name);
         } catch (const TError& error) {
           run.Report(TSeverity::Error, menu, **icon, error.text());
         }
@@ -377,7 +378,7 @@ void CheckStorageBudget(TRuleRun& run) {
   qint64 ukz = 0;
   TOsdFileSizes images;
   try {
-    ukz = BuildUKZBin().size();
+    ukz = BuildUKZBin(*run.Project.Source).size();
     images = OsdFileSizes(run.Project.IconFolder);
   } catch (const TError& error) {
     run.Report(TSeverity::Error, std::nullopt, {}, std::nullopt,
@@ -465,10 +466,10 @@ qint64 DefaultStorageBudget(std::uint8_t deviceType) {
   return deviceType == DeviceOutdoorStation ? 4 * MiB : 8 * MiB;
 }
 
-std::vector<TFinding> RunDesignChecks(const TCheckOptions& options) {
+std::vector<TFinding> RunDesignChecks(const TProject& source, const TCheckOptions& options) {
   for (const QString& id : options.Rules)
     if (!IsDesignCheckRule(id)) throw TError(QStringLiteral("There is no design check rule \"%1\".").arg(id));
-  const TCheckedProject project = TCheckedProject::OfOpenProject();
+  const TCheckedProject project = TCheckedProject::Of(source);
   std::vector<TFinding> findings;
   TRuleRun run(project, options, findings);
   for (const TRule& rule : Rules()) {
@@ -479,8 +480,8 @@ std::vector<TFinding> RunDesignChecks(const TCheckOptions& options) {
   return findings;
 }
 
-bool ConfirmOutputDespiteCheckErrors() {
-  const std::vector<TFinding> findings = RunDesignChecks();
+bool ConfirmOutputDespiteCheckErrors(const TProject& project) {
+  const std::vector<TFinding> findings = RunDesignChecks(project);
   const int errors = CountFindings(findings, TSeverity::Error);
   if (errors == 0) return true;
   constexpr int shown = 10;

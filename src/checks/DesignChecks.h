@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class TProject;
+
 enum class TSeverity : std::uint8_t {
   Error,    // the device would misbehave, or the device files would be wrong
   Warning,  // probably a mistake
@@ -55,16 +57,16 @@ qint64 DefaultStorageBudget(std::uint8_t deviceType);
 // Above this share of the budget the `budget` rule warns.
 inline constexpr int BudgetWarningPercent = 90;
 
-// Runs the chosen rules over the open project. Findings come rule by rule in the order of
+// Runs the chosen rules over a project. Findings come rule by rule in the order of
 // DesignCheckRules, each rule's in menu order (MenuList) and page order. Throws TError naming
 // the rule for an id that is no rule, and TError with the path and the reason when a file
 // the checks need cannot be read.
-std::vector<TFinding> RunDesignChecks(const TCheckOptions& options = {});
+std::vector<TFinding> RunDesignChecks(const TProject& project, const TCheckOptions& options = {});
 
 // Output Config's gate in the program: runs every rule and, when errors remain, lists them
 // and asks whether to write the device files anyway (Cancel is the default and the escape).
 // True when Output Config may go on.
-bool ConfirmOutputDespiteCheckErrors();
+bool ConfirmOutputDespiteCheckErrors(const TProject& project);
 
 // The number of findings of a severity.
 int CountFindings(const std::vector<TFinding>& findings, TSeverity severity);

@@ -159,15 +159,16 @@ QString EscapedBytes(QByteArrayView bytes) {
 class TSession {
  public:
   TSession() : Lifecycle(View), Receiver(Lifecycle) { Lifecycle.FirstActivation(); }
-  ~TSession() { RunGuarded([] { CloseProjectData(); }); }
 
   // Opens a project folder; false when it could not be opened (reported on stderr).
   bool Open(const QString& folder) {
     RunGuarded([&] { Lifecycle.OpenProjectFolder(folder); });
-    if (ProjectIsOpen()) return true;
+    if (Lifecycle.ProjectIsOpen()) return true;
     Failed(QStringLiteral("the project in %1 could not be opened").arg(QDir::toNativeSeparators(folder)));
     return false;
   }
+  // The open project (after a successful Open).
+  TProject& Project() const { return *Lifecycle.Project(); }
 
   THeadlessProjectView View;
   TProjectLifecycle Lifecycle;
@@ -190,10 +191,9 @@ int NewCommand(const QStringList& arguments) {
   const QString folder = ProjectFolderArgument(parsed);
 
   TSession session;
-  if (language > static_cast<int>(LanguageList.size()))
-    return Failed(QStringLiteral("language %1 is not in LanguageConfig.xml (it lists %2)")
-                      .arg(language)
-                      .arg(LanguageList.size()));
+  const size_t languages = session.Lifecycle.LanguageList().size();
+  if (language > static_cast<int>(languages))
+    return Failed(QStringLiteral("language %1 is not in LanguageConfig.xml (it lists %2)").arg(language).arg(languages));
   session.View.ProjectInfoAnswers.push_back([&](TProjectInfoValues& values) {
     values.Folder = folder;
     values.VideoStandard = video;
@@ -202,9 +202,7 @@ int NewCommand(const QStringList& arguments) {
     values.Language = language;
     return true;
   });
-  // A brand-new project starts from the settings the dialog proposes.
-  CurrentScreenSize = 0;
-  if (!RunGuarded([&] { session.Lifecycle.NewProject(); }) || !ProjectIsOpen()) {
+  if (!RunGuarded([&] { session.Lifecycle.NewProject(); }) || !session.Lifecycle.ProjectIsOpen()) {
     PrintError(QStringLiteral("no project was created in %1").arg(QDir::toNativeSeparators(folder)));
     return 1;
   }
@@ -235,8 +233,8 @@ TCheckOptions CheckOptionsArgument(const TParsedArguments& parsed) {
 
 // Runs the design checks on the open project; false when they could not be run (the reason
 // is on stderr).
-bool RunChecks(const TCheckOptions& options, std::vector<TFinding>& findings) {
-  return RunGuarded([&] { findings = RunDesignChecks(options); });
+bool RunChecks(const TProject& project, const TCheckOptions& options, std::vector<TFinding>& findings) {
+  return RunGuarded([&] { findings = RunDesignChecks(project, options); });
 }
 
 QString ErrorCountText(int errors) {
@@ -252,12 +250,12 @@ int CheckCommand(const QStringList& arguments) {
   TSession session;
   if (!session.Open(folder)) return 1;
   std::vector<TFinding> findings;
-  if (!RunChecks(options, findings)) return Failed(QStringLiteral("the design check could not be run"));
+  if (!RunChecks(session.Project(), options, findings)) return Failed(QStringLiteral("the design check could not be run"));
   if (json) {
     Out() << FindingsJson(findings) << Qt::flush;
   } else {
     for (const TFinding& finding : findings) Out() << FindingLine(finding) << Qt::endl;
-    Out() << "Design check of " << MenuList.size() << " menus: " << FindingCounts(findings) << Qt::endl;
+    Out() << "Design check of " << session.Project().MenuList.size() << " menus: " << FindingCounts(findings) << Qt::endl;
   }
   const int errors = CountFindings(findings, TSeverity::Error);
   if (errors == 0) return 0;
@@ -276,7 +274,8 @@ int OutputCommand(const QStringList& arguments) {
   if (!session.Open(folder)) return 1;
   if (!parsed.Flags.contains(QStringLiteral("ignore-checks"))) {
     std::vector<TFinding> findings;
-    if (!RunChecks(options, findings)) return Failed(QStringLiteral("the design check could not be run"));
+    if (!RunChecks(session.Project(), options, findings))
+      return Failed(QStringLiteral("the design check could not be run"));
     if (const int errors = CountFindings(findings, TSeverity::Error)) {
       for (const TFinding& finding : findings)
         if (finding.Severity == TSeverity::Error) Err() << FindingLine(finding) << Qt::endl;
@@ -287,7 +286,7 @@ int OutputCommand(const QStringList& arguments) {
   }
   TOutputConfigResult result;
   const bool done = RunGuarded([&] {
-    result = OutputConfig([&]() -> TOutputPathChoice {
+    result = OutputConfig(session.Project(), [&]() -> TOutputPathChoice {
       if (copyTo == parsed.Options.end()) return {};
       return {true, QFileInfo(copyTo->second).absoluteFilePath()};
     });
@@ -302,20 +301,22 @@ int InfoCommand(const QStringList& arguments) {
   const QString folder = ProjectFolderArgument(Parse(arguments, {}));
   TSession session;
   if (!session.Open(folder)) return 1;
+  const TProject& project = session.Project();
+  const TProjectSettings& settings = project.Settings;
   QString language;
-  for (const auto& entry : LanguageList)
-    if (entry->ID == CurrentLanguage) language = entry->Name;
-  Out() << "Project:         " << ProjectName << Qt::endl
-        << "Folder:          " << QDir::toNativeSeparators(ProjectPath) << Qt::endl
-        << "Device:          " << DeviceTypeText(CurrentDeviceType) << Qt::endl
-        << "System type:     " << CurrentSystemType << Qt::endl
-        << "Video standard:  " << CurrentVideoStandard << Qt::endl
-        << "Screen size:     " << CurrentScreenSize << " inch" << Qt::endl
-        << "Language:        " << CurrentLanguage << " " << language << Qt::endl
-        << "Main background: " << CurrentMainBackgroundCode << Qt::endl
+  for (const auto& entry : session.Lifecycle.LanguageList())
+    if (entry->ID == settings.CurrentLanguage) language = entry->Name;
+  Out() << "Project:         " << project.ProjectName << Qt::endl
+        << "Folder:          " << QDir::toNativeSeparators(project.ProjectPath) << Qt::endl
+        << "Device:          " << DeviceTypeText(settings.CurrentDeviceType) << Qt::endl
+        << "System type:     " << settings.CurrentSystemType << Qt::endl
+        << "Video standard:  " << settings.CurrentVideoStandard << Qt::endl
+        << "Screen size:     " << settings.CurrentScreenSize << " inch" << Qt::endl
+        << "Language:        " << settings.CurrentLanguage << " " << language << Qt::endl
+        << "Main background: " << settings.CurrentMainBackgroundCode << Qt::endl
         << "Menus:" << Qt::endl;
-  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
-  for (const auto& menu : MenuList) {
+  const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
+  for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
     const int icons = page ? static_cast<int>(page->ItemList.size()) : 0;
     Out() << QStringLiteral("  %1_%2").arg(menu->MenuID).arg(menu->MenuName).leftJustified(24)
@@ -351,15 +352,16 @@ int RenderCommand(const QStringList& arguments) {
   TSession session;
   if (!session.Open(folder)) return 1;
   QStringList written;
+  const TProject& project = session.Project();
   const bool done = RunGuarded([&] {
-    const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
+    const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
     std::vector<std::pair<const TMyMenuItem*, const TDesignPage*>> chosen;
-    for (const auto& menu : MenuList)
+    for (const auto& menu : project.MenuList)
       if (!onlyMenu || menu->MenuID == *onlyMenu)
         if (const TDesignPage* page = pages.value(menu->MenuID)) chosen.emplace_back(menu.get(), page);
     if (chosen.empty()) {
       QStringList ids;
-      for (const auto& menu : MenuList) ids << QString::number(menu->MenuID);
+      for (const auto& menu : project.MenuList) ids << QString::number(menu->MenuID);
       throw TError(QStringLiteral("The project has no menu %1; its menus are %2.")
                        .arg(onlyMenu.value_or(-1))
                        .arg(ids.join(QStringLiteral(", "))));
@@ -368,7 +370,7 @@ int RenderCommand(const QStringList& arguments) {
     TFileSetWriter files;
     std::vector<TContactSheetPage> sheet;
     for (const auto& [menu, page] : chosen) {
-      const QImage picture = ScalePageImage(RenderPageImage(*page, ProjectPageSize()), scale);
+      const QImage picture = ScalePageImage(RenderPageImage(*page, ProjectPageSize(project)), scale);
       const QString name = PageImageFileName(*menu);
       if (contactSheet) {
         sheet.push_back({QFileInfo(name).completeBaseName(), picture});

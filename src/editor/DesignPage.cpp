@@ -1,28 +1,12 @@
 #include "editor/DesignPage.h"
 
 #include "ih/IHData.h"
+#include "editor/Project.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
 
 #include <Qt>
 #include <algorithm>
-
-TOwnedList<TDesignPage> DesignPages;
-
-TDesignPage* FindDesignPage(int menuId) {
-  // The page named "Design_Page_" + MenuID: its MenuID identifies it as well.
-  for (const auto& page : DesignPages)
-    if (page->MenuID == menuId) return page.get();
-  return nullptr;
-}
-
-QHash<int, TDesignPage*> DesignPagesByMenuID() {
-  QHash<int, TDesignPage*> pages;
-  pages.reserve(static_cast<qsizetype>(DesignPages.size()));
-  for (const auto& page : DesignPages)
-    if (!pages.contains(page->MenuID)) pages.insert(page->MenuID, page.get());
-  return pages;
-}
 
 namespace {
 
@@ -46,13 +30,15 @@ void TPageItem::SetBounds(int left, int top, int width, int height) {
   Height = height;
 }
 
-TDesignPage::TDesignPage(int menuId, QObject* parent) : QObject(parent), MenuID(menuId) {
+TDesignPage::TDesignPage(TProject& project, int menuId) : MenuID(menuId), FProject(project) {
   setObjectName(Name());
   FPropertyValues = QStringList(ObjectPropertyKeys().size(), QStringLiteral("0"));
   ConnectGridEvents();
 }
 
 TDesignPage::~TDesignPage() = default;
+
+int TDesignPage::Height() const { return FProject.PageHeight(); }
 
 QString TDesignPage::PageName(int menuId) {
   return QStringLiteral("Design_Page_") + QString::number(menuId);
@@ -63,7 +49,7 @@ bool TDesignPage::Owns(const TPageItem* icon) const {
 }
 
 TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int left, int top) {
-  TRIconItem* entry = IconManager.GetItemByCode(code);
+  TRIconItem* entry = FProject.IconManager.GetItemByCode(code);
   if (!entry || entry->ImageFileName.isEmpty()) return nullptr;
   auto item = std::make_unique<TPageItem>(entry);
   item->LayerID = layerId;
@@ -80,7 +66,7 @@ TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int lef
 }
 
 void TDesignPage::LoadBaseOSDLayer() {
-  for (const auto& layer : OSDLayerList) {
+  for (const auto& layer : FProject.OSDLayerList) {
     OSDItemList.push_back(std::make_unique<TOSDItem>(*layer));
   }
 }
@@ -190,7 +176,7 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
   FocusGridRow(image);
   SetPopupEntries({.Alignment = false,
                    .LinkMenu = image->LinkedMenuID() > 0,
-                   .IHInterface = IsIHInterface && IsIHIcon(image->Code())});
+                   .IHInterface = IsIHInterface && FProject.IH.IsIHIcon(image->Code())});
 }
 
 void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
@@ -212,7 +198,7 @@ QPoint TDesignPage::AlignmentSelected() {
     int x = SnapToGrid(item->Left);
     int y = SnapToGrid(item->Top);
     if (x + item->Width > DesignPageWidth) x = DesignPageWidth - item->Width;
-    if (y + item->Height > DesignPageHeight) y = DesignPageHeight - item->Height;
+    if (y + item->Height > Height()) y = Height() - item->Height;
     x = std::max(x, 0);
     y = std::max(y, 0);
     if (x != item->Left || y != item->Top) {
@@ -267,7 +253,7 @@ bool TDesignPage::MoveSelectedByKey(int key) {
     const bool staysInside = (key == Qt::Key_Left && to.x() >= 0) ||
                              (key == Qt::Key_Right && to.x() + item->Width <= DesignPageWidth) ||
                              (key == Qt::Key_Up && to.y() >= 0) ||
-                             (key == Qt::Key_Down && to.y() + item->Height <= DesignPageHeight);
+                             (key == Qt::Key_Down && to.y() + item->Height <= Height());
     if (!staysInside) continue;
     item->SetBounds(to.x(), to.y(), item->Width, item->Height);
     emit itemChanged(item);
@@ -314,7 +300,7 @@ void TDesignPage::AlignSelectedEdges(int direction) {
       for (const TPageItem* item : SelectItemList) reference = std::max(reference, item->Left + item->Width);
       break;
     case Qt::Key_Up:
-      reference = DesignPageHeight;
+      reference = Height();
       for (const TPageItem* item : SelectItemList) reference = std::min(reference, item->Top);
       break;
     case Qt::Key_Down:
@@ -346,28 +332,25 @@ void TDesignPage::GoToLinkMenu() {
   if (const int menuId = SelectItemList.front()->LinkedMenuID()) PostToMainWindow(WM_CHANGEMENU, menuId);
 }
 
-bool TDesignPage::PrepareIHInterfaceEdit() {
-  if (SelectItemList.size() != 1) return false;
-  IHEditIconCode = SelectItemList.front()->Code();
-  return true;
+bool TDesignPage::PrepareIHInterfaceEdit() const { return SelectItemList.size() == 1; }
+
+int TDesignPage::IHEditIconCode() const {
+  return SelectItemList.size() == 1 ? SelectItemList.front()->Code() : -1;
 }
 
-QPoint TDesignPage::GetDropPosition(QPoint cursor, QSize draggedSize) {
+QPoint TDesignPage::GetDropPosition(QPoint cursor, QSize draggedSize, int pageHeight) {
   int x = SnapToGrid(cursor.x());
   int y = SnapToGrid(cursor.y());
   if (x + draggedSize.width() > DesignPageWidth) x = DesignPageWidth - draggedSize.width();
-  if (y + draggedSize.height() > DesignPageHeight) y = DesignPageHeight - draggedSize.height();
+  if (y + draggedSize.height() > pageHeight) y = pageHeight - draggedSize.height();
   return {x, y};
 }
 
 TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
-  struct TDragEnd {  // the drag is over also when the placement is refused with an error
-    ~TDragEnd() { LibraryDragging = false; }
-  } dragEnd;
   TPageItem* icon = nullptr;
   // The dragged library entry is found by its code, whatever its place in the library.
-  if (const TRIconItem* entry = IconManager.GetItemByCode(code)) {
-    const QPoint at = GetDropPosition({x, y}, {entry->Width, entry->Height});
+  if (const TRIconItem* entry = FProject.IconManager.GetItemByCode(code)) {
+    const QPoint at = GetDropPosition({x, y}, {entry->Width, entry->Height}, Height());
     icon = AddIconItem(15, entry->Code, entry->LayerID, at.x(), at.y());
     if (icon) {
       icon->CanEdit = true;
@@ -382,7 +365,7 @@ TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
 void TDesignPage::ChanageMainBackground() {
   if (ItemList.empty() || !ItemList.front()->IsBackground()) return;
   TPageItem* background = ItemList.front().get();
-  if (TRIconItem* entry = IconManager.GetItemByCode(CurrentMainBackgroundCode)) {
+  if (TRIconItem* entry = FProject.IconManager.GetItemByCode(FProject.Settings.CurrentMainBackgroundCode)) {
     const bool changed = background->RIcon != entry;
     background->RIcon = entry;
     emit itemChanged(background);

@@ -11,7 +11,6 @@
 #include "model/IconRegistry.h"
 #include "model/Records.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -70,12 +69,20 @@ struct TPopupEntries {
   bool IHInterface = false;  // "Edit IH Interface"
 };
 
+class TProject;
+
 class TDesignPage : public QObject {
   Q_OBJECT
 
  public:
-  explicit TDesignPage(int menuId, QObject* parent = nullptr);
+  // A page of a project's menu; the project's library, layers and settings are what it places
+  // and checks against.
+  TDesignPage(TProject& project, int menuId);
   ~TDesignPage() override;
+
+  TProject& Project() const { return FProject; }
+  // The page's height in pixels (by the project's video standard).
+  int Height() const;
 
   // "Design_Page_" + MenuID: how a menu's page is found.
   static QString PageName(int menuId);
@@ -94,7 +101,7 @@ class TDesignPage : public QObject {
   // Places an icon of the library at the end of the item list (on top); nullptr when the
   // library has no entry for the code or the entry has no bitmap file.
   TPageItem* AddIconItem(int tabIndex, int code, int layerId, int left, int top);
-  // Appends a copy of every configured OSD layer (OSDLayerList) to OSDItemList.
+  // Appends a copy of every configured OSD layer (the project's OSDLayerList) to OSDItemList.
   void LoadBaseOSDLayer();
   // Creates the rectangle item of a layer.
   TPageItem* AddOSDImage(int osdId, int left, int top, int width, int height, TColor color, bool show);
@@ -143,20 +150,22 @@ class TDesignPage : public QObject {
   void AlignSelectedEdges(int direction);
   // "Go to Link Menu": posts WM_CHANGEMENU with the call ID of the only selected icon.
   void GoToLinkMenu();
-  // "Edit IH Interface": with exactly one icon selected, IHEditIconCode := its code; true
-  // when the IH editor should open.
-  bool PrepareIHInterfaceEdit();
+  // "Edit IH Interface": true when the IH editor should open (exactly one icon selected).
+  bool PrepareIHInterfaceEdit() const;
+  // The icon the IH editor marks as chosen: the only selected icon's code, else -1.
+  int IHEditIconCode() const;
 
   // --- Library drop ---
   // The drop point for a dragged library entry of the given size: the cursor snapped down to
-  // the grid, then pulled left and up so the icon ends inside the right and bottom edges.
-  static QPoint GetDropPosition(QPoint cursor, QSize draggedSize);
+  // the grid, then pulled left and up so the icon ends inside the right and bottom edges of a
+  // page of that height.
+  static QPoint GetDropPosition(QPoint cursor, QSize draggedSize, int pageHeight);
   // Places the icon of a library code at the cursor point: tab 15, movable, the only
-  // selection. Clears LibraryDragging. nullptr when the library has no such icon.
+  // selection. nullptr when the library has no such icon.
   TPageItem* DropLibraryIcon(int code, int x, int y);
 
   // --- Background ---
-  // Gives a background first icon the library entry of CurrentMainBackgroundCode.
+  // Gives a background first icon the library entry of the project's main background code.
   void ChanageMainBackground();
   // Repaints the first icon when it is a background.
   void UpdateBackground();
@@ -241,14 +250,8 @@ class TDesignPage : public QObject {
   void RemoveLayerItems();
   void ConnectGridEvents();
 
+  TProject& FProject;
+
   TPopupEntries FPopupEntries;
   QStringList FPropertyValues;
 };
-
-// The design pages of the open project, in MenuList order.
-extern TOwnedList<TDesignPage> DesignPages;
-// The page of a menu (named "Design_Page_" + MenuID), or nullptr.
-TDesignPage* FindDesignPage(int menuId);
-// Every page by MenuID (the first page of a MenuID, as FindDesignPage finds it): one pass,
-// for work that visits every menu, so it stays linear in the number of menus.
-QHash<int, TDesignPage*> DesignPagesByMenuID();

@@ -161,13 +161,13 @@ bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
   bool ok = false;
   const qlonglong units = text.toLongLong(&ok);
   bool moved = false;
-  if (ok && units <= DesignPageHeight + DesignPageWidth) {  // larger values never fit
+  if (ok && units <= Height() + DesignPageWidth) {  // larger values never fit
     const int pixels = static_cast<int>(units) * DeviceUnit;
     // Strict: typed in, an icon never ends flush with the right or bottom edge.
     if (row == PropertyRowLeft && pixels + icon->RIcon->Width < DesignPageWidth) {
       icon->Left = pixels;
       moved = true;
-    } else if (row == PropertyRowTop && pixels + icon->RIcon->Height < DesignPageHeight) {
+    } else if (row == PropertyRowTop && pixels + icon->RIcon->Height < Height()) {
       icon->Top = pixels;
       moved = true;
     }

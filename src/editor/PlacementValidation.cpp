@@ -1,6 +1,7 @@
 #include "editor/PlacementValidation.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
@@ -40,9 +41,9 @@ QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu) {
       .arg(menu.MenuName);
 }
 
-bool CheckIconPlacement() {
-  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
-  for (const auto& menu : MenuList) {
+bool CheckIconPlacement(const TProject& project) {
+  const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
+  for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
     for (const auto& r : page->ItemList) {

@@ -6,6 +6,7 @@
 
 class TMyMenuItem;
 class TPageItem;
+class TProject;
 
 // True for the icons the placement check looks at: Image and SubMenu icons.
 bool TakesPartInOverlapTest(const TPageItem& item);
@@ -21,8 +22,8 @@ bool ItemsOverlap(const TPageItem& a, const TPageItem& b);
 // menu's page that overlap.
 QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu);
 
-// Examines every design page, in MenuList order. Returns true when no two Image or SubMenu
+// Examines every design page of a project, in MenuList order. Returns true when no two Image or SubMenu
 // icons of a page overlap. Otherwise it asks the main window to show the page (posted
 // WM_CHANGEMENU) and reports the first overlapping pair with ShowError, which abandons the
 // operation that asked for the check.
-bool CheckIconPlacement();
+bool CheckIconPlacement(const TProject& project);

@@ -1,13 +1,9 @@
 #include "ih/IHData.h"
 
 #include "model/Helpers.h"
-#include "model/SharedState.h"
 #include "model/Xml.h"
 
 #include <array>
-
-TOwnedList<TIHInterfaceItem> IHInterfaceList;
-QByteArray CurrentIHHeadData(":");
 
 namespace {
 
@@ -48,9 +44,9 @@ TIHInterfaceType IHTypeFromName(const QString& name) {
   return ihtLighting;
 }
 
-bool IsIHIcon(int iconCode) { return FindIHItemByCode(iconCode) != nullptr; }
+bool TIHInterfaceTable::IsIHIcon(int iconCode) const { return FindIHItemByCode(iconCode) != nullptr; }
 
-TIHInterfaceItem* FindIHItemByCode(int iconCode) {
+TIHInterfaceItem* TIHInterfaceTable::FindIHItemByCode(int iconCode) const {
   for (const auto& item : IHInterfaceList)
     if (item->IconCode == iconCode) return item.get();
   return nullptr;
@@ -59,8 +55,8 @@ TIHInterfaceItem* FindIHItemByCode(int iconCode) {
 bool FlagToBool(const QString& text) { return text == QLatin1String("1"); }
 QString BoolToFlag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 
-void LoadIHInterface() {
-  const QString fileName = ProjectPath + QStringLiteral("IHInterface.xml");
+void TIHInterfaceTable::LoadIHInterface(const QString& projectFolder) {
+  const QString fileName = projectFolder + QStringLiteral("IHInterface.xml");
   pugi::xml_document doc;
   if (!LoadXmlFileIfPresent(doc, fileName)) return;
   const pugi::xml_node root = XmlRoot(doc, fileName);
@@ -89,7 +85,7 @@ void LoadIHInterface() {
   }
 }
 
-void SaveIHInterface(const QString& folder) {
+void TIHInterfaceTable::SaveIHInterface(const QString& folder) const {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Root");
   XmlSetText(root, "CurrIHHeadData", FromAnsi(CurrentIHHeadData));
@@ -114,4 +110,4 @@ void SaveIHInterface(const QString& folder) {
   SaveXmlFile(doc, folder + QStringLiteral("IHInterface.xml"));
 }
 
-void ClearIHInterface() { FreeListObjects(IHInterfaceList); }
+void TIHInterfaceTable::ClearIHInterface() { FreeListObjects(IHInterfaceList); }

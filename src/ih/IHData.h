@@ -28,9 +28,24 @@ class TIHInterfaceItem {
   TIHCmd* FindCmd(const QString& cmdName) const;
 };
 
-extern TOwnedList<TIHInterfaceItem> IHInterfaceList;
-// The interface head put before every command text in the device file; ":" at start-up.
-extern QByteArray CurrentIHHeadData;
+// The IH records of a project and the head of its command texts (IHInterface.xml).
+class TIHInterfaceTable {
+ public:
+  TOwnedList<TIHInterfaceItem> IHInterfaceList;
+  // The interface head put before every command text in the device file; ":" until a file
+  // says otherwise.
+  QByteArray CurrentIHHeadData{":"};
+
+  bool IsIHIcon(int iconCode) const;
+  TIHInterfaceItem* FindIHItemByCode(int iconCode) const;
+
+  // Reads projectFolder + "IHInterface.xml"; a missing file changes nothing.
+  void LoadIHInterface(const QString& projectFolder);
+  // Writes folder + "IHInterface.xml" (through a temporary file; throws TError on failure).
+  void SaveIHInterface(const QString& folder) const;
+  // Empties IHInterfaceList.
+  void ClearIHInterface();
+};
 
 // "Lighting", "AirCon", "Curtain", "Scenario".
 QString IHTypeName(TIHInterfaceType type);
@@ -41,16 +56,5 @@ const QStringList& IHTypeCommands(TIHInterfaceType type);
 // Exact type name to type; any other text gives ihtLighting.
 TIHInterfaceType IHTypeFromName(const QString& name);
 
-bool IsIHIcon(int iconCode);
-TIHInterfaceItem* FindIHItemByCode(int iconCode);
-
 bool FlagToBool(const QString& text);  // true for exactly "1"
 QString BoolToFlag(bool value);        // "1" / "0"
-
-// Reads ProjectPath + "IHInterface.xml" into IHInterfaceList and CurrentIHHeadData;
-// a missing file changes nothing.
-void LoadIHInterface();
-// Writes folder + "IHInterface.xml" (through a temporary file; throws TError on failure).
-void SaveIHInterface(const QString& folder);
-// Empties IHInterfaceList.
-void ClearIHInterface();

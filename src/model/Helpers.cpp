@@ -3,7 +3,7 @@
 #include "model/FileIO.h"
 #include "model/IconFileName.h"
 #include "model/Messages.h"
-#include "model/SharedState.h"
+#include "model/ProjectSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <iconv.h>
 
-QString GetBaseFolder() {
-  const QString sub = CurrentDeviceType == DeviceOutdoorStation ? QStringLiteral("OD/")
-                                                                : QStringLiteral("ID/");
-  if (CurrentVideoStandard.isEmpty()) CurrentVideoStandard = QStringLiteral("PAL");
-  return AppPath + QStringLiteral("Base/") + sub + CurrentVideoStandard + QLatin1Char('/');
+QString GetBaseFolder(TProjectSettings& settings) {
+  const QString sub = settings.CurrentDeviceType == DeviceOutdoorStation ? QStringLiteral("OD/")
+                                                                         : QStringLiteral("ID/");
+  if (settings.CurrentVideoStandard.isEmpty()) settings.CurrentVideoStandard = QStringLiteral("PAL");
+  return AppPath + QStringLiteral("Base/") + sub + settings.CurrentVideoStandard + QLatin1Char('/');
 }
 
 namespace {
@@ -28,19 +28,19 @@ int IconFileCode(const QString& name) {
 }
 
 // A folder that cannot be listed is an error: read as empty it would drop every bitmap.
-QStringList IconFolderNames() { return ListFolderFiles(ProjectPath + QStringLiteral("Icon/")); }
+QStringList IconFolderNames(const QString& iconFolder) { return ListFolderFiles(iconFolder); }
 
 }  // namespace
 
-QString FindIconFileName(int code) {
-  for (const QString& name : IconFolderNames())
+QString FindIconFileName(const QString& iconFolder, int code) {
+  for (const QString& name : IconFolderNames(iconFolder))
     if (code >= 0 && IconFileCode(name) == code) return name;
   return {};
 }
 
-QHash<int, QString> IconFileNamesByCode() {
+QHash<int, QString> IconFileNamesByCode(const QString& iconFolder) {
   QHash<int, QString> names;
-  for (const QString& name : IconFolderNames()) {
+  for (const QString& name : IconFolderNames(iconFolder)) {
     const int code = IconFileCode(name);
     if (code >= 0 && !names.contains(code)) names.insert(code, name);
   }

@@ -5,18 +5,20 @@
 #include <QString>
 #include <QStringList>
 
-// The base library folder for CurrentDeviceType and CurrentVideoStandard, such as
-// AppPath + "Base/OD/PAL/". An empty video standard becomes "PAL" for good.
-QString GetBaseFolder();
+struct TProjectSettings;
 
-// The bitmap file name (no folder) of icon `code` in ProjectPath + "Icon/", or empty.
+// The base library folder for the settings' device type and video standard, such as
+// AppPath + "Base/OD/PAL/". An empty video standard becomes "PAL" for good.
+QString GetBaseFolder(TProjectSettings& settings);
+
+// The bitmap file name (no folder) of icon `code` in a project's Icon folder, or empty.
 // Names are looked at in sorted order: three digits of the code, "-", a description, ".bmp"
 // (extension in any case); names whose first three characters are not digits are skipped.
-QString FindIconFileName(int code);
+QString FindIconFileName(const QString& iconFolder, int code);
 
-// The file names of ProjectPath + "Icon/" that are icon bitmaps, by code: for each code the
+// The file names of a project's Icon folder that are icon bitmaps, by code: for each code the
 // first such name in sorted order (the answer FindIconFileName gives for it).
-QHash<int, QString> IconFileNamesByCode();
+QHash<int, QString> IconFileNamesByCode(const QString& iconFolder);
 
 // Icon descriptions (and the bitmap names they come from) mark a line break with "@@@".
 // Lists, tables and trees show each marker as a blank; the icon's own label breaks the line.

@@ -58,8 +58,7 @@ const QImage& TRIconItem::TLazyPicture::Get() const {
   return FImage;
 }
 
-void TRIconItem::LoadImage() {
-  const QString folder = ProjectPath + QStringLiteral("Icon/");
+void TRIconItem::LoadImage(const QString& folder) {
   if (!ImageFileName.isEmpty() && PathIsPresent(folder + ImageFileName)) {
     const QSize size = CheckedBitmapSize(folder + ImageFileName);
     FImage.Reset(folder + ImageFileName);
@@ -81,9 +80,9 @@ bool TRIconItem::CallMenuID(int& menuId) const {
   return ok;
 }
 
-void TRIconManager::LoadFromFile(const QString& fileName) {
+void TRIconManager::LoadFromFile(const QString& fileName, const QString& iconFolder) {
   if (!PathIsPresent(fileName)) return;
-  const QHash<int, QString> bitmaps = IconFileNamesByCode();  // one listing for the whole library
+  const QHash<int, QString> bitmaps = IconFileNamesByCode(iconFolder);  // one listing for the whole library
   ForEachXmlRecord(fileName, [&](pugi::xml_node child) {
     auto item = std::make_unique<TRIconItem>();
     item->Code = XmlInt(child, "IconCode", fileName);
@@ -119,6 +118,6 @@ TRIconItem* TRIconManager::GetItem(int index) const {
   return FItemList[static_cast<size_t>(index)].get();
 }
 
-void LoadIconLibrary() {
-  IconManager.LoadFromFile(ConfigPath + DevicePrefix(CurrentDeviceType) + QStringLiteral("_IconConfig.xml"));
+void LoadIconLibrary(TRIconManager& manager, std::uint8_t deviceType, const QString& iconFolder) {
+  manager.LoadFromFile(ConfigPath + DevicePrefix(deviceType) + QStringLiteral("_IconConfig.xml"), iconFolder);
 }

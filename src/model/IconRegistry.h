@@ -32,7 +32,8 @@ class TRIconItem {
   // (Re)reads the normal and, for sub-menu icons, the pressed bitmap: checks each file
   // against its BMP headers and takes the icon's size from them, leaving the pixels for
   // Image(). Throws TError naming the file when a bitmap exists but is not a sound BMP.
-  void LoadImage();
+  // folder: the project's Icon folder.
+  void LoadImage(const QString& folder);
   // The call ID as a number; false when it is not a decimal integer.
   bool CallMenuID(int& menuId) const;
 
@@ -59,8 +60,9 @@ QImage LoadTransparentBitmap(const QString& path);
 
 class TRIconManager {
  public:
-  // Appends one entry per child of Root; a missing file adds nothing.
-  void LoadFromFile(const QString& fileName);
+  // Appends one entry per child of Root, with its bitmap name from iconFolder; a missing
+  // file adds nothing.
+  void LoadFromFile(const QString& fileName, const QString& iconFolder);
   void ClearItemList();
   // The first entry of a code, or nullptr.
   TRIconItem* GetItemByCode(int code) const;
@@ -75,5 +77,5 @@ class TRIconManager {
   QHash<int, TRIconItem*> FFirstByCode;
 };
 
-// Reads the IconConfig file of CurrentDeviceType into IconManager.
-void LoadIconLibrary();
+// Reads the IconConfig file of a device type into a registry whose bitmaps lie in iconFolder.
+void LoadIconLibrary(TRIconManager& manager, std::uint8_t deviceType, const QString& iconFolder);

@@ -75,10 +75,3 @@ template <typename List, typename T>
 auto FindOwned(List& list, const T* raw) {
   return std::find_if(list.begin(), list.end(), [raw](const auto& item) { return item.get() == raw; });
 }
-
-// First menu of MenuList with that MenuID, or nullptr.
-TMyMenuItem* FindMenuByID(int menuId);
-// First user menu of UserMenuList with that MenuID, or nullptr.
-TUserMenuItem* FindUserMenu(int menuId);
-// Every user menu by MenuID (the first of a MenuID), in one pass.
-QHash<int, TUserMenuItem*> UserMenusByMenuID();

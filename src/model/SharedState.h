@@ -1,52 +1,20 @@
 #pragma once
-// The process-wide state: fixed folders, the open project's folder and settings, the
-// run-time state and the registries of the project model. Plain data, one UI thread.
+// What is program-wide: the program's folders, the page geometry and the device type texts.
 // Every folder path ends with "/" and file names are appended to it directly.
-#include "model/IconRegistry.h"
-#include "model/Records.h"
-
 #include <QString>
 #include <cstdint>
 
-class TDesignPage;
-
-// Folders.
+// The program's folders: the bundled library (Base/, Config/, docs/) and its Config/ folder.
+// Set once at start-up by InitAppPaths; everything of an open project lives in its TProject.
 extern QString AppPath;
 extern QString ConfigPath;
-extern QString BasePath;
-extern QString ProjectPath;
-extern QString ProjectName;
 
-// Project settings (stored in ProjectConfig.xml).
-extern std::uint8_t CurrentDeviceType;  // 0 indoor monitor, 1 outdoor station
-extern QString CurrentSystemType;       // "AT" or "DT"
-extern QString CurrentVideoStandard;    // "NTSC" or "PAL"
-extern int CurrentScreenSize;           // 4, 5 or 7
-extern int CurrentLanguage;             // 1-based position in LanguageList
-extern int CurrentMainBackgroundCode;
-
-// Run-time state.
-extern TDesignPage* CurrentDesignFrame;  // the active design page; a project is open while set
-extern int CurrentMenuID;
-extern int IHEditIconCode;
-extern bool ProjectChanged;
-extern bool LibraryDragging;
-extern bool ShowIconView;
-
-// Page geometry, set each time a project is presented.
+// Page geometry: every page is 720 pixels wide; the height follows the video standard.
 constexpr int DesignPageWidth = 720;
-extern int DesignPageHeight;
-extern int ObjectPagerHeight;
-// Sets DesignPageHeight and ObjectPagerHeight from CurrentVideoStandard.
-void UpdatePageGeometry();
-
-// Registries.
-extern TRIconManager IconManager;
-extern TOwnedList<TMyLanguageItem> LanguageList;
-extern TOwnedList<TMyMenuItem> MenuList;
-extern TOwnedList<TUserMenuItem> UserMenuList;
-extern TOwnedList<TOSDItem> OSDLayerList;
-extern TOwnedList<TMyLibraryGroupItem> LibraryGroupList;
+// 480 for "NTSC", 576 for any other standard (an empty one counts as PAL).
+int PageHeightOf(const QString& videoStandard);
+// The object pager's height beside a page of that standard: 201 (NTSC) or 297.
+int ObjectPagerHeightOf(const QString& videoStandard);
 
 // Device type texts.
 constexpr std::uint8_t DeviceMonitor = 0;
@@ -65,6 +33,3 @@ QString InstalledLibraryRelativePath();
 // programFolder + "/" + InstalledLibraryRelativePath() when that holds them, else the
 // program's own folder (so that messages name the place beside the program). Ends with "/".
 QString LibraryFolderOfProgram(const QString& programFolder);
-// Back to the start-up values: settings, run-time state and every registry emptied.
-// Folders AppPath and ConfigPath stay.
-void ResetSharedState();

@@ -1,5 +1,6 @@
 #include "output/OutputConfig.h"
 
+#include "editor/Project.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
@@ -11,18 +12,18 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString OutputFolderName() {
-  if (CurrentSystemType != QLatin1String("AT") && CurrentSystemType != QLatin1String("DT"))
-    throw TError(QStringLiteral("The project's system type \"%1\" (ProjectConfig.xml) is neither AT nor DT.").arg(CurrentSystemType));
-  if (CurrentVideoStandard != QLatin1String("NTSC") && CurrentVideoStandard != QLatin1String("PAL"))
+QString OutputFolderName(const TProjectSettings& settings) {
+  if (settings.CurrentSystemType != QLatin1String("AT") && settings.CurrentSystemType != QLatin1String("DT"))
+    throw TError(QStringLiteral("The project's system type \"%1\" (ProjectConfig.xml) is neither AT nor DT.").arg(settings.CurrentSystemType));
+  if (settings.CurrentVideoStandard != QLatin1String("NTSC") && settings.CurrentVideoStandard != QLatin1String("PAL"))
     throw TError(QStringLiteral("The project's video standard \"%1\" (ProjectConfig.xml) is neither NTSC nor PAL.")
-                     .arg(CurrentVideoStandard));
-  if (CurrentScreenSize != 4 && CurrentScreenSize != 5 && CurrentScreenSize != 7)
-    throw TError(QStringLiteral("The project's screen size %1 (ProjectConfig.xml) is not 4, 5 or 7 inch.").arg(CurrentScreenSize));
-  if (CurrentLanguage < 1 || CurrentLanguage > 99)
-    throw TError(QStringLiteral("The project's language number %1 (ProjectConfig.xml) is not between 1 and 99.").arg(CurrentLanguage));
-  return CurrentSystemType + CurrentVideoStandard.left(1) + QString::number(CurrentScreenSize) +
-         ZeroPad(CurrentLanguage, 2) + QStringLiteral("00");
+                     .arg(settings.CurrentVideoStandard));
+  if (settings.CurrentScreenSize != 4 && settings.CurrentScreenSize != 5 && settings.CurrentScreenSize != 7)
+    throw TError(QStringLiteral("The project's screen size %1 (ProjectConfig.xml) is not 4, 5 or 7 inch.").arg(settings.CurrentScreenSize));
+  if (settings.CurrentLanguage < 1 || settings.CurrentLanguage > 99)
+    throw TError(QStringLiteral("The project's language number %1 (ProjectConfig.xml) is not between 1 and 99.").arg(settings.CurrentLanguage));
+  return settings.CurrentSystemType + settings.CurrentVideoStandard.left(1) + QString::number(settings.CurrentScreenSize) +
+         ZeroPad(settings.CurrentLanguage, 2) + QStringLiteral("00");
 }
 
 namespace {
@@ -86,11 +87,11 @@ bool CopyOutputFiles(const QString& source, const QString& destination, QString*
   return true;
 }
 
-TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
-  if (ProjectPath.isEmpty()) throw TError(QStringLiteral("Output Config needs an open project."));
-  const QString folderName = OutputFolderName();
+TOutputConfigResult OutputConfig(const TProject& project, const TChooseOutputPath& chooseDestination) {
+  if (project.ProjectPath.isEmpty()) throw TError(QStringLiteral("Output Config needs an open project."));
+  const QString folderName = OutputFolderName(project.Settings);
   TOutputConfigResult result;
-  result.OutputFolder = ProjectPath + folderName + QLatin1Char('/');
+  result.OutputFolder = project.ProjectPath + folderName + QLatin1Char('/');
   {
     TBusyCursor busy;
     RequireRealOutputFolder(result.OutputFolder);
@@ -98,8 +99,8 @@ TOutputConfigResult OutputConfig(const TChooseOutputPath& chooseDestination) {
       throw TError(QStringLiteral("The output folder %1 cannot be created.").arg(Native(result.OutputFolder)));
     // The menu table is built first: a command that does not fit stops the command before
     // any device file is written, so the output folder never mixes new images with an old table.
-    const QByteArray menuTable = BuildUKZBin();
-    const TOsdFiles osd = BuildOSDFiles(ProjectPath + QStringLiteral("Icon/"));
+    const QByteArray menuTable = BuildUKZBin(project);
+    const TOsdFiles osd = BuildOSDFiles(project.IconFolder());
     // The three device files replace the old ones as one set, also when the process dies.
     CompletePendingFileSet(result.OutputFolder);
     TFileSetWriter files(result.OutputFolder);

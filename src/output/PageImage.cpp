@@ -1,6 +1,7 @@
 #include "output/PageImage.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/FileIO.h"
 #include "model/Messages.h"
 #include "model/Records.h"
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-QSize ProjectPageSize() { return {DesignPageWidth, DesignPageHeight}; }
+QSize ProjectPageSize(const TProject& project) { return {DesignPageWidth, project.PageHeight()}; }
 
 QImage RenderPageImage(const TDesignPage& page, QSize pageSize) {
   QImage screen(pageSize, QImage::Format_RGB32);

@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <vector>
 
+class TProject;
+
 class TDesignPage;
 class TMyMenuItem;
 
@@ -29,9 +31,9 @@ inline const QColor EmptyScreenColor(0, 0, 0);
 inline constexpr double SmallestPageImageScale = 0.1;
 inline constexpr double LargestPageImageScale = 8.0;
 
-// The open project's page size: DesignPageWidth x DesignPageHeight (720 x 480 for NTSC,
-// 720 x 576 for PAL).
-QSize ProjectPageSize();
+// A project's page size: DesignPageWidth x its page height (720 x 480 for NTSC, 720 x 576
+// for PAL).
+QSize ProjectPageSize(const TProject& project);
 
 // The page at 1:1 in a screen of pageSize pixels.
 QImage RenderPageImage(const TDesignPage& page, QSize pageSize);

@@ -1,6 +1,7 @@
 #include "output/UKZBin.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
@@ -43,16 +44,16 @@ bool BelongsToPage(const TIHInterfaceItem& record, const TDesignPage& page) {
 }
 
 // The IH header and blocks of one IH page.
-void AppendIHSection(QByteArray& out, const TDesignPage& page) {
+void AppendIHSection(QByteArray& out, const TProject& project, const TDesignPage& page) {
   std::vector<const TIHInterfaceItem*> records;
-  for (const auto& record : IHInterfaceList)
+  for (const auto& record : project.IH.IHInterfaceList)
     if (BelongsToPage(*record, page)) records.push_back(record.get());
   out.append(LowByte(static_cast<int>(records.size())));
   out.append('\x00');
   for (const TIHInterfaceItem* record : records) {
     out.append(LowByte(record->IconCode));
     for (const QString& name : IHTypeCommands(record->IHType)) {
-      const QByteArray command = EncodeIHCommand(*record, name);
+      const QByteArray command = EncodeIHCommand(project.IH.CurrentIHHeadData, *record, name);
       // A command the record lacks still takes its 16 bytes, so the addresses stay true.
       out.append(command.isEmpty() ? QByteArray(UKZFormat::CommandSize, '\0') : command);
     }
@@ -67,12 +68,12 @@ struct TOutputPage {
   const TMyMenuItem* Menu = nullptr;
 };
 
-std::array<TOutputPage, UKZFormat::MenuCount> OutputPages() {
+std::array<TOutputPage, UKZFormat::MenuCount> OutputPages(const TProject& project) {
   std::array<TOutputPage, UKZFormat::MenuCount> pages{};
   auto inRange = [](int menuId) { return menuId >= 0 && menuId < UKZFormat::MenuCount; };
-  for (const auto& menu : MenuList)
+  for (const auto& menu : project.MenuList)
     if (inRange(menu->MenuID) && !pages[menu->MenuID].Menu) pages[menu->MenuID].Menu = menu.get();
-  for (const auto& page : DesignPages)
+  for (const auto& page : project.DesignPages())
     if (inRange(page->MenuID) && !pages[page->MenuID].Page) pages[page->MenuID].Page = page.get();
   for (TOutputPage& entry : pages)
     if (!entry.Menu || !entry.Page || entry.Page->ItemList.empty()) entry = {};
@@ -81,8 +82,8 @@ std::array<TOutputPage, UKZFormat::MenuCount> OutputPages() {
 
 }  // namespace
 
-const TDesignPage* FindOutputPage(int menuId) {
-  return menuId >= 0 && menuId < UKZFormat::MenuCount ? OutputPages()[menuId].Page : nullptr;
+const TDesignPage* FindOutputPage(const TProject& project, int menuId) {
+  return menuId >= 0 && menuId < UKZFormat::MenuCount ? OutputPages(project)[menuId].Page : nullptr;
 }
 
 bool PageHasIcon(const TDesignPage& page, int iconCode) {
@@ -91,10 +92,10 @@ bool PageHasIcon(const TDesignPage& page, int iconCode) {
   return false;
 }
 
-QByteArray EncodeIHCommand(const TIHInterfaceItem& record, const QString& cmdName) {
+QByteArray EncodeIHCommand(const QByteArray& head, const TIHInterfaceItem& record, const QString& cmdName) {
   const TIHCmd* command = record.FindCmd(cmdName);
   if (!command) return {};
-  QByteArray bytes = CurrentIHHeadData;
+  QByteArray bytes = head;
   try {
     bytes += ToAnsi(command->Cmd);
   } catch (const TError& error) {
@@ -115,12 +116,12 @@ QByteArray EncodeIHCommand(const TIHInterfaceItem& record, const QString& cmdNam
   return bytes;
 }
 
-QByteArray BuildUKZBin() {
-  if (MenuList.empty()) return {};
+QByteArray BuildUKZBin(const TProject& project) {
+  if (project.MenuList.empty()) return {};
   QByteArray directory;
   QByteArray data;
   directory.reserve(UKZFormat::DirectorySize);
-  const auto outputPages = OutputPages();
+  const auto outputPages = OutputPages(project);
   for (const auto& [page, menu] : outputPages) {
     if (!page) {
       directory.append(QByteArray(UKZFormat::DirectoryEntrySize, '\xFF'));
@@ -135,14 +136,14 @@ QByteArray BuildUKZBin() {
 
     for (const auto& layer : page->OSDItemList) AppendLayerEntry(data, *layer);
     for (const auto& icon : page->ItemList) AppendIconEntry(data, *page, *icon);
-    if (menu->IsIHInterface) AppendIHSection(data, *page);
+    if (menu->IsIHInterface) AppendIHSection(data, project, *page);
   }
   return directory + data;
 }
 
-bool WriteUKZBin(const QString& folder) {
+bool WriteUKZBin(const TProject& project, const QString& folder) {
   // Built completely before the file is touched: a failure leaves any earlier file as it was.
-  return WriteUKZBytes(folder, BuildUKZBin());
+  return WriteUKZBytes(folder, BuildUKZBin(project));
 }
 
 bool WriteUKZBytes(const QString& folder, const QByteArray& bytes) {

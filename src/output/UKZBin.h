@@ -7,6 +7,7 @@
 
 class TDesignPage;
 class TIHInterfaceItem;
+class TProject;
 
 namespace UKZFormat {
 inline constexpr int MenuCount = 100;          // directory entries, MenuIDs 0..99
@@ -20,23 +21,24 @@ inline constexpr int CommandSize = 16;         // every command string, exactly
 
 // The design page that goes into the file for a MenuID 0..99: that of the first menu with the
 // MenuID, when it holds at least one icon; otherwise nullptr.
-const TDesignPage* FindOutputPage(int menuId);
+const TDesignPage* FindOutputPage(const TProject& project, int menuId);
 
 // True when some icon on the page is the library icon of that code.
 bool PageHasIcon(const TDesignPage& page, int iconCode);
 
-// The command string of the record's command of that name: head, text in code page 936,
+// The command string of the record's command of that name: head (the project's interface
+// head), text in code page 936,
 // checksum, 0x0D, zero padding to 16 bytes. Empty when the record has no such command.
 // Throws TError naming the icon code and the command when the text cannot be encoded or the
 // encoded form exceeds 16 bytes.
-QByteArray EncodeIHCommand(const TIHInterfaceItem& record, const QString& cmdName);
+QByteArray EncodeIHCommand(const QByteArray& head, const TIHInterfaceItem& record, const QString& cmdName);
 
-// The complete file built from the live project; empty when MenuList is empty.
-QByteArray BuildUKZBin();
+// The complete file built from a project; empty when its MenuList is empty.
+QByteArray BuildUKZBin(const TProject& project);
 
 // Writes folder + "UKZ.BIN" (folder ends with "/") through a temporary file renamed over the
 // target, so no partial file is ever left. A project without menus writes nothing and returns
 // false. Throws TError when the file cannot be built or written.
-bool WriteUKZBin(const QString& folder);
+bool WriteUKZBin(const TProject& project, const QString& folder);
 // Writes bytes built by BuildUKZBin the same way; nothing for empty bytes (returns false).
 bool WriteUKZBytes(const QString& folder, const QByteArray& bytes);

@@ -11,9 +11,9 @@ std::optional<QRect> PreviewPlacement(int choice) {
   }
 }
 
-TScaleFactors PreviewRatios(const QSize& previewSize) {
+TScaleFactors PreviewRatios(const QSize& previewSize, int pageHeight) {
   return {static_cast<TExtended>(previewSize.width()) / DesignPageWidth,
-          static_cast<TExtended>(previewSize.height()) / DesignPageHeight};
+          static_cast<TExtended>(previewSize.height()) / pageHeight};
 }
 
 TScaleFactors SimulatorScale(std::uint8_t deviceType, const TScaleFactors& previewRatios) {
@@ -21,8 +21,8 @@ TScaleFactors SimulatorScale(std::uint8_t deviceType, const TScaleFactors& previ
   return previewRatios;
 }
 
-QSize SimulatorClientSize(const TScaleFactors& scale) {
-  return {RoundHalfEven(DesignPageWidth * scale.Width), RoundHalfEven(DesignPageHeight * scale.Height)};
+QSize SimulatorClientSize(const TScaleFactors& scale, int pageHeight) {
+  return {RoundHalfEven(DesignPageWidth * scale.Width), RoundHalfEven(pageHeight * scale.Height)};
 }
 
 QString SimulatorCaption(const QSize& clientSize) {

@@ -21,13 +21,13 @@ struct TScaleFactors {
   TExtended Height = 0;
 };
 
-// Preview pixels per design-page pixel for a preview of that size (DesignPageWidth and
-// DesignPageHeight of the open project).
-TScaleFactors PreviewRatios(const QSize& previewSize);
+// Preview pixels per design-page pixel for a preview of that size (pages DesignPageWidth
+// wide and pageHeight high).
+TScaleFactors PreviewRatios(const QSize& previewSize, int pageHeight);
 // The simulator shows a monitor at twice the preview's scale, an outdoor station at the same.
 TScaleFactors SimulatorScale(std::uint8_t deviceType, const TScaleFactors& previewRatios);
-// Client size of the simulator: the design page at the simulator's scale.
-QSize SimulatorClientSize(const TScaleFactors& scale);
+// Client size of the simulator: the design page (pageHeight high) at the simulator's scale.
+QSize SimulatorClientSize(const TScaleFactors& scale, int pageHeight);
 // "7 Inch Simulator" (800 × 480), "5 Inch Simulator" (640 × 480), "3.5 Inch Simulator"
 // (320 × 240), otherwise "Simulator".
 QString SimulatorCaption(const QSize& clientSize);

@@ -1,5 +1,6 @@
 #include "storage/LibraryConfig.h"
 
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "model/Colors.h"
 #include "model/Helpers.h"
@@ -37,9 +38,9 @@ QStringList SplitAvailableIcons(const QString& value) {
   return entries;
 }
 
-void ReadMenuConfig() {
-  const QString fileName = ProjectPath + QStringLiteral("MenuConfig.xml");
-  const size_t before = MenuList.size();
+void ReadMenuConfig(TProject& project) {
+  const QString fileName = project.ProjectPath + QStringLiteral("MenuConfig.xml");
+  const size_t before = project.MenuList.size();
   QHash<int, const TMyMenuItem*> byId;  // the menus read so far, to find a second of one MenuID
   ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto menu = std::make_unique<TMyMenuItem>();
@@ -58,20 +59,20 @@ void ReadMenuConfig() {
     menu->BackgroundGroup = XmlInt(node, "BackgroundGroup", fileName);
     menu->IsIHInterface = FlagToBool(XmlText(node, "IsIHInterface", fileName));
     menu->Editable = false;
-    MenuList.push_back(std::move(menu));
+    project.MenuList.push_back(std::move(menu));
   });
-  if (MenuList.size() == before)
+  if (project.MenuList.size() == before)
     throw TError(QStringLiteral("%1 lists no menus; a project needs at least one.").arg(Native(fileName)));
 }
 
-void ReadUserMenuConfig() {
+void ReadUserMenuConfig(TProject& project) {
   const QString fileName =
-      ConfigPath + DevicePrefix(CurrentDeviceType) + QStringLiteral("_UserMenu.xml");
+      ConfigPath + DevicePrefix(project.Settings.CurrentDeviceType) + QStringLiteral("_UserMenu.xml");
   ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto menu = std::make_unique<TUserMenuItem>();
     menu->MenuID = XmlInt(node, "MenuID", fileName);
     menu->AvailableIconList = SplitAvailableIcons(XmlText(node, "AvailableIcon", fileName));
-    UserMenuList.push_back(std::move(menu));
+    project.UserMenuList.push_back(std::move(menu));
   });
 }
 
@@ -84,31 +85,31 @@ void ReadLayerGeometry(pugi::xml_node entry, const QString& fileName, TOSDItem& 
   layer.Show = FlagToBool(XmlText(entry, "Show", fileName));
 }
 
-void ReadLayerConfig() {
+void ReadLayerConfig(TProject& project) {
   const QString fileName = ConfigPath + QStringLiteral("LayerConfig.xml");
   ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto layer = std::make_unique<TOSDItem>();
     layer->OSDID = XmlInt(node, "OSDID", fileName);
     layer->OSDName = XmlText(node, "OSDName", fileName);
     ReadLayerGeometry(node, fileName, *layer);
-    OSDLayerList.push_back(std::move(layer));
+    project.OSDLayerList.push_back(std::move(layer));
   });
 }
 
-void ReadGroupConfig() {
+void ReadGroupConfig(TProject& project) {
   const QString fileName = ConfigPath + QStringLiteral("GroupConfig.xml");
   ForEachXmlRecord(fileName, [&](pugi::xml_node node) {
     auto group = std::make_unique<TMyLibraryGroupItem>();
     group->LibraryGroupID = XmlInt(node, "GroupID", fileName);
     group->LibraryGroupName = XmlText(node, "GroupName", fileName);
-    LibraryGroupList.push_back(std::move(group));
+    project.LibraryGroupList.push_back(std::move(group));
   });
 }
 
-void LoadLibraryConfig() {
-  LoadIconLibrary();
-  ReadMenuConfig();
-  ReadLayerConfig();
-  ReadGroupConfig();
-  LoadIHInterface();
+void LoadLibraryConfig(TProject& project) {
+  LoadIconLibrary(project.IconManager, project.Settings.CurrentDeviceType, project.IconFolder());
+  ReadMenuConfig(project);
+  ReadLayerConfig(project);
+  ReadGroupConfig(project);
+  project.IH.LoadIHInterface(project.ProjectPath);
 }

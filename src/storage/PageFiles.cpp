@@ -1,6 +1,7 @@
 #include "storage/PageFiles.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "model/Colors.h"
 #include "model/FileIO.h"
@@ -115,11 +116,11 @@ QByteArray PageFileBytes(const TDesignPage& page) {
   return XmlToBytes(doc);
 }
 
-void WritePageFiles(const QString& folder) {
+void WritePageFiles(const TProject& project, const QString& folder) {
   TFileSetWriter files(folder);  // journalled: the pages are replaced as a whole, even by a crash
   QSet<QString> written;
-  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
-  for (const auto& menu : MenuList) {
+  const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
+  for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
     if (!page || page->ItemList.empty()) continue;  // a page without icons has no file
     const QString fileName = PageFileName(folder, *menu);
@@ -130,10 +131,10 @@ void WritePageFiles(const QString& folder) {
   files.Commit();
 }
 
-void LoadPageFiles(const QString& folder) {
-  const QHash<int, TDesignPage*> pages = DesignPagesByMenuID();
-  const QHash<int, TUserMenuItem*> userMenus = UserMenusByMenuID();
-  for (const auto& menu : MenuList) {
+void LoadPageFiles(TProject& project, const QString& folder) {
+  const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
+  const QHash<int, TUserMenuItem*> userMenus = project.UserMenusByMenuID();
+  for (const auto& menu : project.MenuList) {
     TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
     const QString fileName = PageFileName(folder, *menu);

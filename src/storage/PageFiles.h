@@ -7,6 +7,7 @@
 
 class TDesignPage;
 class TMyMenuItem;
+class TProject;
 
 // folder + "Menu/" + MenuID + "_" + MenuName + ".xml" ("5_.xml" for an empty MenuName).
 // Throws TError when MenuName could not be part of a file name.
@@ -14,16 +15,16 @@ QString PageFileName(const QString& folder, const TMyMenuItem& menu);
 // The content of a page's file: its layers, then its icons, each with its own tab number.
 QByteArray PageFileBytes(const TDesignPage& page);
 
-// Saves every page of the project into folder + "Menu/" as one set: all new files are
+// Saves every page of a project into folder + "Menu/" as one set: all new files are
 // written completely before any old one is replaced, and the page files no page needs any
 // more (those of pages without icons, and any other *.xml) are removed only after all new
 // ones are in place. A failure throws TError naming the file; until the replacing begins
 // the previous page files stay exactly as they were.
-void WritePageFiles(const QString& folder);
-// Loads every page of DesignPages from its file in folder + "Menu/" (MenuList order); a
+void WritePageFiles(const TProject& project, const QString& folder);
+// Loads every page of a project from its file in folder + "Menu/" (MenuList order); a
 // page of a user menu then gets its movable icons. Icon and layer positions and sizes
 // outside SmallestPageCoordinate..LargestPageCoordinate are refused.
-void LoadPageFiles(const QString& folder);
+void LoadPageFiles(TProject& project, const QString& folder);
 
 // Gives the page its layers: a copy of every configured layer, overridden by the OSD
 // elements of the file (when fileName is not empty), then a rectangle for every layer

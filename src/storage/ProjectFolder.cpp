@@ -43,13 +43,13 @@ bool ConfigFilesExist(const QString& folder) {
          IsFile(ConfigPath + QStringLiteral("OD_UserMenu.xml"));
 }
 
-bool FolderHoldsProject(const QString& folder) {
+bool FolderHoldsProject(const QString& folder, std::uint8_t deviceType) {
   const bool anything = IsFolder(folder + QStringLiteral("Icon")) ||
                         IsFolder(folder + QStringLiteral("Menu")) ||
                         IsFile(folder + QStringLiteral("MenuConfig.xml")) ||
                         IsFile(folder + QStringLiteral("ProjectConfig.xml"));
   if (!anything) return false;
-  if (CurrentDeviceType == DeviceOutdoorStation) return true;
+  if (deviceType == DeviceOutdoorStation) return true;
   return IsFile(folder + QStringLiteral("IHInterface.xml"));
 }
 
@@ -108,9 +108,9 @@ TProjectCopy CopyProjectFolders(const QString& source, const QString& target) {
   return copy;
 }
 
-void CopyConfigTemplates(const QString& target, TProjectCopy& copy) {
-  const QString prefix = DevicePrefix(CurrentDeviceType);
+void CopyConfigTemplates(const QString& target, std::uint8_t deviceType, TProjectCopy& copy) {
+  const QString prefix = DevicePrefix(deviceType);
   CopyNewFile(ConfigPath + prefix + QStringLiteral("_MenuConfig.xml"), target + QStringLiteral("MenuConfig.xml"), copy);
-  if (CurrentDeviceType == DeviceOutdoorStation) return;
+  if (deviceType == DeviceOutdoorStation) return;
   CopyNewFile(ConfigPath + QStringLiteral("ID_IHInterface.xml"), target + QStringLiteral("IHInterface.xml"), copy);
 }

@@ -9,8 +9,8 @@ bool BaseLibraryExists();
 bool ProjectFoldersExist(const QString& folder);
 // The configuration files and the project's own files are present.
 bool ConfigFilesExist(const QString& folder);
-// The folder holds a project already (for the current device type).
-bool FolderHoldsProject(const QString& folder);
+// The folder holds a project already (for a project of that device type).
+bool FolderHoldsProject(const QString& folder, std::uint8_t deviceType);
 
 // What copying into a project folder did: the folders and files it created, and the files it
 // could not copy, each as "target: reason".
@@ -32,4 +32,4 @@ void CopyProjectFolders(const QString& source, const QString& target, TProjectCo
 TProjectCopy CopyProjectFolders(const QString& source, const QString& target);
 // Copies the device type's menu list template (and for the indoor monitor the IH template)
 // into target; never overwrites. Throws TError naming the file and the reason on failure.
-void CopyConfigTemplates(const QString& target, TProjectCopy& copy);
+void CopyConfigTemplates(const QString& target, std::uint8_t deviceType, TProjectCopy& copy);

@@ -13,12 +13,12 @@ class LibraryPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    ProjectPath = WithTrailingSeparator(dir.path());
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
     for (const auto& [id, name] : {std::pair{1, "Backgrounds"}, std::pair{2, "Buttons"}, std::pair{2, "Twin"}}) {
       auto group = std::make_unique<TMyLibraryGroupItem>();
       group->LibraryGroupID = id;
       group->LibraryGroupName = name;
-      LibraryGroupList.push_back(std::move(group));
+      TestProject().LibraryGroupList.push_back(std::move(group));
     }
   }
   void TearDown() override { ResetToBundledLibrary(); }
@@ -26,15 +26,15 @@ class LibraryPanel : public ::testing::Test {
   // An icon with its bitmap (unless width is 0) in the project's Icon folder.
   void AddIcon(int code, int group, const QString& description, int width, int height) {
     if (width > 0)
-      WriteBitmap(ProjectPath + QString("Icon/%1-%2.bmp").arg(code, 3, 10, QChar('0')).arg(description), width,
+      WriteBitmap(TestProject().ProjectPath + QString("Icon/%1-%2.bmp").arg(code, 3, 10, QChar('0')).arg(description), width,
                   height, 0x2040c0);
     auto icon = std::make_unique<TRIconItem>();
     icon->Code = code;
     icon->GroupID = group;
-    icon->ImageFileName = FindIconFileName(code);
+    icon->ImageFileName = FindIconFileName(TestProject().IconFolder(), code);
     if (!icon->ImageFileName.isEmpty()) icon->Description = description;
-    icon->LoadImage();
-    IconManager.Append(std::move(icon));
+    icon->LoadImage(TestProject().IconFolder());
+    TestProject().IconManager.Append(std::move(icon));
   }
 
   QTemporaryDir dir;
@@ -50,7 +50,7 @@ TEST_F(LibraryPanel, EveryIconOnceInTheFirstSectionOfItsGroupFoundByItsCode) {
   AddIcon(12, 7, "Stray", 40, 40);  // no such group: not shown
   AddIcon(14, 2, "Missing", 0, 0);  // no bitmap: not shown
   TLibraryPanel panel;
-  panel.LoadLibraryPanel();
+  panel.LoadLibraryPanel(TestProject());
 
   ASSERT_EQ(panel.Groups().size(), 3u);
   EXPECT_EQ(panel.Groups()[0]->count(), 1);
@@ -76,7 +76,7 @@ TEST_F(LibraryPanel, EveryIconOnceInTheFirstSectionOfItsGroupFoundByItsCode) {
   EXPECT_EQ(panel.FindItemByCode(14)->Link, nullptr);
 
   // Rebuilding shows each icon once again.
-  panel.LoadLibraryPanel();
+  panel.LoadLibraryPanel(TestProject());
   EXPECT_EQ(panel.Groups()[1]->count(), 2);
   EXPECT_EQ(panel.VisibleItems().size(), 3);
 }
@@ -92,19 +92,19 @@ TEST_F(LibraryPanel, FilterComparesCodesWithoutLeadingZeros) {
   auto user = std::make_unique<TUserMenuItem>();
   user->MenuID = 11;
   user->AvailableIconList = {"3", "7", "007x"};
-  UserMenuList.push_back(std::move(user));
+  TestProject().UserMenuList.push_back(std::move(user));
   TLibraryPanel panel;
-  panel.LoadLibraryPanel();
+  panel.LoadLibraryPanel(TestProject());
 
-  CurrentMenuID = -1;  // no page: nothing changes
+  TestProject().CurrentMenuID = -1;  // no page: nothing changes
   panel.FilterLibraryByMenu();
   EXPECT_EQ(panel.VisibleItems().size(), 9);
-  CurrentMenuID = 11;
+  TestProject().CurrentMenuID = 11;
   panel.FilterLibraryByMenu();
   QList<int> codes;
   for (const TMyNavBarItem* item : panel.VisibleItems()) codes << item->Code;
   EXPECT_EQ(codes, QList<int>({3, 7}));
-  CurrentMenuID = 12;  // no user-menu entry: an empty library
+  TestProject().CurrentMenuID = 12;  // no user-menu entry: an empty library
   panel.FilterLibraryByMenu();
   EXPECT_TRUE(panel.VisibleItems().isEmpty());
 }
@@ -193,7 +193,7 @@ TEST_F(ChangeIcon, ReplacesTheFileAndShowsTheNewPictureOnceEverywhere) {
   EXPECT_EQ(panel->Groups()[0]->count(), 3);  // each icon once
   EXPECT_EQ(panel->LargeImageList()[1].toImage().pixelColor(26, 26), QColor(0, 255, 0));
   // Both placed copies of icon 1 now show the new bitmap.
-  for (const auto& item : FindDesignPage(1)->ItemList)
+  for (const auto& item : Project().FindDesignPage(1)->ItemList)
     if (item->Code() == 1) {
       EXPECT_EQ(item->RIcon->Image().pixelColor(0, 0), QColor(0, 255, 0));
     }

@@ -143,7 +143,7 @@ TEST_F(ShellTest, TheProjectArgumentOpensTheProjectAsOpenProjectDoes) {
     SCOPED_TRACE(argument.toStdString());
     ASSERT_TRUE(OpenProjectArgument(*window, argument));
     ProcessPostedMessages();
-    EXPECT_EQ(ProjectPath, project);
+    EXPECT_EQ(Project().ProjectPath, project);
     EXPECT_EQ(window->windowTitle(), "Lobby");
     EXPECT_EQ(window->DesignPager()->count(), 2);
     EXPECT_FALSE(window->StartPictureShown());
@@ -161,7 +161,7 @@ TEST_F(ShellTest, AProjectArgumentWithoutAProjectShowsTheOpenProjectErrorAndLeav
     EXPECT_EQ(ui->Errors, QStringList({"Failed to load the base file!"}));
     EXPECT_TRUE(window->StartPictureShown());
     EXPECT_EQ(window->DesignPager()->count(), 0);
-    EXPECT_TRUE(ProjectPath.isEmpty() || !ProjectIsOpen());
+    EXPECT_FALSE(window->Lifecycle().ProjectIsOpen());
     EXPECT_FALSE(window->Menu_CloseProject()->isVisible());
   }
 }

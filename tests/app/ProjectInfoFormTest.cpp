@@ -24,41 +24,43 @@ class ProjectInfo : public ::testing::Test {
       language->ID = id;
       language->Name = name;
       language->Abbr = abbr;
-      LanguageList.push_back(std::move(language));
+      Languages.push_back(std::move(language));
     }
   }
   void TearDown() override { ResetToBundledLibrary(); }
 
   // A dialog as the main window opens it, without showing it.
   std::unique_ptr<TProjectInfoForm> Open(bool edit = false, bool saveAs = false) {
-    auto form = std::make_unique<TProjectInfoForm>();
-    form->SetLanguageNameList(LanguageList);
+    auto form = std::make_unique<TProjectInfoForm>(Place);
+    form->SetLanguageNameList(Languages);
     form->SetEdit(edit);
     form->SetSaveAs(saveAs);
     form->FormActivate();
     return form;
   }
   // An open monitor project: 7 inch NTSC AT, third language.
-  static void SetOpenProject(std::uint8_t device = DeviceMonitor, int size = 7) {
-    ProjectPath = "/work/Lobby/";
-    CurrentDeviceType = device;
-    CurrentScreenSize = size;
-    CurrentVideoStandard = "NTSC";
-    CurrentSystemType = "AT";
-    CurrentLanguage = 3;
+  void SetOpenProject(std::uint8_t device = DeviceMonitor, int size = 7) {
+    Place.ProjectPath = "/work/Lobby/";
+    Place.Settings.CurrentDeviceType = device;
+    Place.Settings.CurrentScreenSize = size;
+    Place.Settings.CurrentVideoStandard = "NTSC";
+    Place.Settings.CurrentSystemType = "AT";
+    Place.Settings.CurrentLanguage = 3;
   }
   static void ChooseFolder(TProjectInfoForm& form, TScriptedUserInterface& ui, const QString& folder) {
     ui.Folders.push_back(folder);
     form.Edit_ProjectSavePath()->Browse();
   }
 
+  TOwnedList<TMyLanguageItem> Languages;
+  TProjectPlace Place;  // what the dialog shows and its OK changes
   TScriptedUserInterface ui;
 };
 
 }  // namespace
 
 TEST_F(ProjectInfo, NewProjectStartsWithPalFiveInchAndAnEmptyFolder) {
-  CurrentSystemType = "AT";
+  Place.Settings.CurrentSystemType = "AT";
   auto form = Open();
   EXPECT_EQ(form->windowTitle(), "New Project Info");
   EXPECT_EQ(form->Edit_ProjectSavePath()->text(), "");
@@ -80,7 +82,7 @@ TEST_F(ProjectInfo, NewProjectStartsWithPalFiveInchAndAnEmptyFolder) {
   form->Btn_OKClick();
   EXPECT_EQ(ui.Errors, QStringList({"Please select the Project Save Path!"}));
   EXPECT_NE(form->result(), QDialog::Accepted);
-  EXPECT_EQ(ProjectPath, "");
+  EXPECT_EQ(Place.ProjectPath, "");
 }
 
 TEST_F(ProjectInfo, ModesEnableTheirControls) {
@@ -116,7 +118,7 @@ TEST_F(ProjectInfo, TheThirdLanguageIsSelectedForCurrentLanguageThree) {
   EXPECT_EQ(form->CB_Language()->count(), 4);
   EXPECT_EQ(form->CB_Language()->currentIndex(), 2);
   EXPECT_EQ(form->CB_Language()->itemText(1), "2-Deutsch (DE)");
-  CurrentLanguage = 0;
+  Place.Settings.CurrentLanguage = 0;
   EXPECT_EQ(Open(true)->CB_Language()->currentIndex(), 0);
 }
 
@@ -126,7 +128,7 @@ TEST_F(ProjectInfo, OkWithoutChangeLeavesChangeFalse) {
   form->Btn_OKClick();
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_FALSE(form->Change());
-  EXPECT_EQ(ProjectPath, "/work/Lobby/");
+  EXPECT_EQ(Place.ProjectPath, "/work/Lobby/");
   EXPECT_TRUE(ui.Errors.isEmpty());
 }
 
@@ -147,7 +149,7 @@ TEST_F(ProjectInfo, ValidationMessagesComeInTheirOrderAndKeepTheDialogOpen) {
     form->Btn_OKClick();
     EXPECT_EQ(ui.Errors, QStringList({c.message}));
     EXPECT_NE(form->result(), QDialog::Accepted);
-    EXPECT_EQ(ProjectPath, "");
+    EXPECT_EQ(Place.ProjectPath, "");
     c.list->setCurrentIndex(0);  // corrected, the next message comes
   }
   ui.Errors.clear();
@@ -164,18 +166,18 @@ TEST_F(ProjectInfo, OkStoresTheFolderWithASeparatorAndTheScreenSizeDecidesTheDev
   } cases[] = {{"4 Inch", 4, DeviceOutdoorStation}, {"5 Inch", 5, DeviceMonitor}, {"7 Inch", 7, DeviceMonitor}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    ResetSharedState();
-    CurrentDeviceType = c.device == DeviceMonitor ? DeviceOutdoorStation : DeviceMonitor;
+    Place = {};
+    Place.Settings.CurrentDeviceType = c.device == DeviceMonitor ? DeviceOutdoorStation : DeviceMonitor;
     auto form = Open();
     ChooseFolder(*form, ui, "/work/Demo");
     form->CB_ScreenSize()->setCurrentText(c.size);
     form->Btn_OKClick();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(form->Change());
-    EXPECT_EQ(ProjectPath, "/work/Demo/");
-    EXPECT_EQ(CurrentScreenSize, c.inches);
-    EXPECT_EQ(CurrentDeviceType, c.device);
-    EXPECT_EQ(CurrentVideoStandard, "PAL");
+    EXPECT_EQ(Place.ProjectPath, "/work/Demo/");
+    EXPECT_EQ(Place.Settings.CurrentScreenSize, c.inches);
+    EXPECT_EQ(Place.Settings.CurrentDeviceType, c.device);
+    EXPECT_EQ(Place.Settings.CurrentVideoStandard, "PAL");
   }
 }
 
@@ -186,16 +188,16 @@ TEST_F(ProjectInfo, DeviceTypeChangesOnlyWithTheScreenSize) {
   ChooseFolder(*form, ui, "/work/Copy/");
   form->Btn_OKClick();
   EXPECT_TRUE(form->Change());
-  EXPECT_EQ(ProjectPath, "/work/Copy/");
-  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(Place.ProjectPath, "/work/Copy/");
+  EXPECT_EQ(Place.Settings.CurrentDeviceType, DeviceOutdoorStation);
   // Editing a monitor project to 4 inch makes it an outdoor station.
   SetOpenProject(DeviceMonitor, 7);
   auto edit = Open(true);
   edit->CB_ScreenSize()->setCurrentText("4 Inch");
   edit->Btn_OKClick();
   EXPECT_TRUE(edit->Change());
-  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
-  EXPECT_EQ(CurrentScreenSize, 4);
+  EXPECT_EQ(Place.Settings.CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(Place.Settings.CurrentScreenSize, 4);
 }
 
 TEST_F(ProjectInfo, CancelChangesNothing) {
@@ -205,13 +207,13 @@ TEST_F(ProjectInfo, CancelChangesNothing) {
   form->CB_Language()->setCurrentIndex(0);
   form->Btn_Cancel()->click();
   EXPECT_EQ(form->result(), QDialog::Rejected);
-  EXPECT_EQ(ProjectPath, "/work/Lobby/");
-  EXPECT_EQ(CurrentLanguage, 3);
+  EXPECT_EQ(Place.ProjectPath, "/work/Lobby/");
+  EXPECT_EQ(Place.Settings.CurrentLanguage, 3);
 }
 
 TEST_F(ProjectInfo, ShowingTheDialogInitialisesItOnce) {
-  auto form = std::make_unique<TProjectInfoForm>();
-  form->SetLanguageNameList(LanguageList);
+  auto form = std::make_unique<TProjectInfoForm>(Place);
+  form->SetLanguageNameList(Languages);
   form->show();
   QCoreApplication::processEvents();
   EXPECT_EQ(form->CB_VideoStandard()->currentText(), "PAL");

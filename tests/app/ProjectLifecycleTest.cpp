@@ -8,6 +8,7 @@
 #include "app/ProjectLifecycle.h"
 #include "app/Recovery.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "model/BmpReader.h"
 #include "model/FileIO.h"
@@ -52,10 +53,10 @@ TFolderContent FolderContent(const QString& folder) {
 // The headless view, noting the pointer shape while a project is being presented.
 class TCursorWatchingView : public THeadlessProjectView {
  public:
-  void PresentProject(const QString& folder) override {
+  void PresentProject(TProject& project, const QString& folder) override {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     PresentedUnderHourglass = cursor && cursor->shape() == Qt::WaitCursor;
-    THeadlessProjectView::PresentProject(folder);
+    THeadlessProjectView::PresentProject(project, folder);
   }
   bool PresentedUnderHourglass = false;
 };
@@ -87,7 +88,6 @@ class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    DesignPages.clear();
     root = WithTrailingSeparator(dir.path());
     world.WriteAppFolder(root + "App/");
     InitAppPaths(root + "App/");
@@ -95,10 +95,12 @@ class Lifecycle : public ::testing::Test {
     world.WriteProject(lobby);
   }
   void TearDown() override {
-    CloseProjectData();
     ProcessPostedMessages();
     ResetToBundledLibrary();
   }
+
+  // The open project; an empty stand-in while none is open.
+  TProject& Project() { return lifecycle.Project() ? *lifecycle.Project() : none; }
 
   void Open(const QString& folder) {
     lifecycle.OpenProjectFolder(folder);
@@ -106,10 +108,10 @@ class Lifecycle : public ::testing::Test {
   }
   // What the design editor does when the user moves an icon with the mouse.
   void MoveIcon(int menuId, size_t index, int left, int top) {
-    TPageItem* icon = FindDesignPage(menuId)->ItemList.at(index).get();
+    TPageItem* icon = Project().FindDesignPage(menuId)->ItemList.at(index).get();
     icon->Left = left;
     icon->Top = top;
-    PostToMainWindow(WM_CHANGEDATA, 1);
+    Project().FindDesignPage(menuId)->MarkChanged();
     ProcessPostedMessages();
   }
   // Runs an operation as the main window does; false when it was abandoned or failed.
@@ -118,12 +120,10 @@ class Lifecycle : public ::testing::Test {
     ProcessPostedMessages();
     return done;
   }
-  static bool NothingLoaded() {
-    return DesignPages.empty() && MenuList.empty() && UserMenuList.empty() && OSDLayerList.empty() &&
-           LibraryGroupList.empty() && IHInterfaceList.empty() && IconManager.ItemCount() == 0 &&
-           CurrentDesignFrame == nullptr;
-  }
+  // No project object: nothing of a load is left anywhere.
+  bool NothingLoaded() const { return lifecycle.Project() == nullptr; }
 
+  TProject none;
   QTemporaryDir dir;
   QString root;
   QString lobby;
@@ -136,36 +136,36 @@ class Lifecycle : public ::testing::Test {
 
 TEST_F(Lifecycle, OpenLoadsTheProjectClean) {
   Open(lobby);
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_EQ(ProjectName, "Lobby");
-  EXPECT_EQ(DesignPageHeight, 576);
-  ASSERT_EQ(DesignPages.size(), 3u);
-  EXPECT_EQ(CurrentDesignFrame, DesignPages[0].get());
-  EXPECT_EQ(CurrentMenuID, 1);
-  const TDesignPage* main = FindDesignPage(1);
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_EQ(Project().ProjectName, "Lobby");
+  EXPECT_EQ(Project().PageHeight(), 576);
+  ASSERT_EQ(Project().DesignPages().size(), 3u);
+  EXPECT_EQ(Project().CurrentDesignFrame, Project().DesignPages()[0].get());
+  EXPECT_EQ(Project().CurrentMenuID, 1);
+  const TDesignPage* main = Project().FindDesignPage(1);
   ASSERT_EQ(main->ItemList.size(), 4u);  // the unknown code 99 is skipped
   EXPECT_EQ(main->ItemList[1]->Bounds(), QRect(100, 100, 40, 40));
   EXPECT_FALSE(main->ItemList[0]->CanEdit);  // the background is not in the user menu
   EXPECT_TRUE(main->ItemList[1]->CanEdit);
   EXPECT_EQ(main->OSDItemList[1]->Left, 48);
   EXPECT_TRUE(main->Editable);
-  EXPECT_FALSE(FindDesignPage(2)->Editable);
-  EXPECT_TRUE(FindDesignPage(3)->Editable);
-  EXPECT_TRUE(FindDesignPage(3)->IsIHInterface);
+  EXPECT_FALSE(Project().FindDesignPage(2)->Editable);
+  EXPECT_TRUE(Project().FindDesignPage(3)->Editable);
+  EXPECT_TRUE(Project().FindDesignPage(3)->IsIHInterface);
   EXPECT_TRUE(view.ProjectControlsShown);
   EXPECT_FALSE(view.StartPictureShown);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "");
   EXPECT_TRUE(ui.Errors.isEmpty());
 }
 
 TEST_F(Lifecycle, OpenProjectUsesTheChosenProjectConfig) {
   EXPECT_TRUE(Run([&] { lifecycle.OpenProject(); }));  // cancelled: nothing happens
-  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
   ui.Files.push_back(lobby + "ProjectConfig.xml");
   EXPECT_TRUE(Run([&] { lifecycle.OpenProject(); }));
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
 }
 
 // Every kind of page edit reaches "Not saved" through the same route: the page tells its
@@ -194,13 +194,55 @@ TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
   for (const auto& [name, edit] : edits) {
     Open(lobby);
     ASSERT_EQ(view.DirtyIndicator, "") << name;
-    edit(*FindDesignPage(1));
-    EXPECT_TRUE(ProjectChanged) << name;
+    edit(*Project().FindDesignPage(1));
+    EXPECT_TRUE(Project().IsModified()) << name;
     EXPECT_EQ(view.DirtyIndicator, "Not saved") << name;
     EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); })) << name;
     EXPECT_EQ(view.DirtyIndicator, "") << name;
-    EXPECT_FALSE(ProjectChanged) << name;
+    EXPECT_FALSE(Project().IsModified()) << name;
   }
+}
+
+// Two open projects are two objects: each is edited and saved into its own folder, and neither
+// touches the other's memory or files.
+TEST_F(Lifecycle, TwoProjectsInOneProcessKeepToThemselves) {
+  const QString annex = root + "Annex/";
+  world.WriteProject(annex);
+  THeadlessProjectView otherView;
+  TProjectLifecycle other(otherView);
+  Open(lobby);
+  ASSERT_TRUE(Run([&] { other.OpenProjectFolder(annex); }));
+  ASSERT_NE(lifecycle.Project(), other.Project());
+  TProject& first = *lifecycle.Project();
+  TProject& second = *other.Project();
+  const TFolderContent annexBefore = FolderContent(annex);
+
+  first.FindDesignPage(1)->ItemList.at(1)->Left = 104;
+  first.FindDesignPage(1)->MarkChanged();
+  EXPECT_TRUE(first.IsModified());
+  EXPECT_FALSE(second.IsModified());
+  EXPECT_EQ(view.DirtyIndicator, "Not saved");
+  EXPECT_EQ(otherView.DirtyIndicator, "");
+  EXPECT_NE(second.FindDesignPage(1)->ItemList.at(1)->Left, 104);
+
+  ASSERT_TRUE(Run([&] { lifecycle.SaveProject(); }));
+  EXPECT_EQ(FolderContent(annex), annexBefore) << "the first save wrote into its own folder only";
+  const TFolderContent lobbySaved = FolderContent(lobby);
+
+  second.FindDesignPage(2)->ItemList.at(0)->Top = 204;
+  second.FindDesignPage(2)->MarkChanged();
+  EXPECT_FALSE(first.IsModified());
+  ASSERT_TRUE(Run([&] { other.SaveProject(); }));
+  EXPECT_EQ(FolderContent(lobby), lobbySaved) << "the second save wrote into its own folder only";
+  EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
+  EXPECT_FALSE(ReadFileBytes(annex + "Menu/1_Main.xml").contains("Left=\"104\""));
+  EXPECT_TRUE(ReadFileBytes(annex + "Menu/2_Setup.xml").contains("Top=\"204\""));
+  EXPECT_FALSE(ReadFileBytes(lobby + "Menu/2_Setup.xml").contains("Top=\"204\""));
+
+  ASSERT_TRUE(Run([&] { other.CloseProject(); }));
+  EXPECT_EQ(other.Project(), nullptr);
+  ASSERT_EQ(lifecycle.Project(), &first) << "closing one project leaves the other open";
+  EXPECT_EQ(first.FindDesignPage(1)->ItemList.at(1)->Left, 104);
 }
 
 // A save or an autosave killed at any moment (kill -9 of a process that writes over and over)
@@ -208,8 +250,8 @@ TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
 // and no temporary.
 TEST_F(Lifecycle, ASaveOrAutosaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyNew) {
   Open(lobby);
-  TDesignPage* main = FindDesignPage(1);
-  TDesignPage* setup = FindDesignPage(2);
+  TDesignPage* main = Project().FindDesignPage(1);
+  TDesignPage* setup = Project().FindDesignPage(2);
   auto setState = [&](int left) {
     main->ItemList.at(1)->Left = left;
     setup->ItemList.at(0)->Left = left;
@@ -224,8 +266,8 @@ TEST_F(Lifecycle, ASaveOrAutosaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyN
     const char* Name;
     QString Folder;  // where the pages are written
     std::function<void()> Write;
-  } writers[] = {{"save", lobby, [&] { WritePageFiles(lobby); }},
-                 {"autosave", RecoveryFolder(lobby), [&] { WriteRecovery(lobby); }}};
+  } writers[] = {{"save", lobby, [&] { WritePageFiles(Project(), lobby); }},
+                 {"autosave", RecoveryFolder(lobby), [&] { WriteRecovery(Project()); }}};
   std::srand(20261213);  // the same moments on every run
   for (const auto& writer : writers) {
     setState(100);
@@ -290,7 +332,7 @@ TEST_F(Lifecycle, AProjectLockedByALiveProgramIsRefusedNamingItAndAStaleLockIsTa
   EXPECT_FALSE(Run([&] { Open(lobby); }));
   ASSERT_EQ(ui.Errors.size(), 1);
   EXPECT_TRUE(ui.Errors[0].contains(QString("(process %1 on ").arg(holder))) << ui.Errors[0].toStdString();
-  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
 
   // A new project is not made into a folder another program holds either.
   const QString fresh = root + "Fresh/";
@@ -312,7 +354,7 @@ TEST_F(Lifecycle, AProjectLockedByALiveProgramIsRefusedNamingItAndAStaleLockIsTa
   }
   ui.Errors.clear();
   EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();  // the stale lock
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
   // Open in this program: the lock is ours, with our process id, until the project closes.
   QLockFile probe(lobby + ProjectLockName);
   EXPECT_FALSE(probe.tryLock(0));
@@ -340,7 +382,7 @@ class LifecycleWithRecovery : public Lifecycle {
     ASSERT_GE(child, 0);
     if (child == 0) {
       lifecycle.OpenProjectFolder(lobby);
-      TDesignPage* page = FindDesignPage(1);
+      TDesignPage* page = Project().FindDesignPage(1);
       TPageItem* icon = page->ItemList.at(1).get();
       page->SelectImageItem(icon, false);
       page->MoveSelected(icon, 8, 0);
@@ -368,8 +410,8 @@ TEST_F(LifecycleWithRecovery, WorkKeptBeforeACrashIsRestoredAsUnsavedOrDiscarded
   ASSERT_EQ(ui.Questions.size(), 1);
   EXPECT_TRUE(ui.Questions[0].startsWith("This project has unsaved work from ")) << ui.Questions[0].toStdString();
   EXPECT_TRUE(ui.Questions[0].endsWith(". Restore it?")) << ui.Questions[0].toStdString();
-  EXPECT_EQ(FindDesignPage(1)->ItemList.at(1)->Left, 108);
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList.at(1)->Left, 108);
+  EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
   // Closing without saving gives the work up: the recovery goes, the files stay as saved.
   ui.Answers = {false};
@@ -381,12 +423,12 @@ TEST_F(LifecycleWithRecovery, WorkKeptBeforeACrashIsRestoredAsUnsavedOrDiscarded
   ui.Questions.clear();
   ui.ChoiceAnswers = {2};  // Cancel: both stay, nothing opens
   EXPECT_FALSE(Run([&] { Open(lobby); }));
-  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
   EXPECT_TRUE(QFileInfo::exists(lobby + RecoveryFolderName));
   ui.ChoiceAnswers = {1};  // Discard
   EXPECT_TRUE(Run([&] { Open(lobby); }));
-  EXPECT_EQ(FindDesignPage(1)->ItemList.at(1)->Left, 100);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList.at(1)->Left, 100);
+  EXPECT_FALSE(Project().IsModified());
   EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
   EXPECT_EQ(ReadFileBytes(lobby + "Menu/1_Main.xml"), saved);
 }
@@ -404,7 +446,7 @@ TEST_F(LifecycleWithRecovery, ASaveRemovesTheKeptWorkAndAFullDiskIsOneStatusWarn
   EXPECT_TRUE(ui.Errors.isEmpty()) << "no dialog for a failed autosave";
   ASSERT_EQ(ui.StatusWarnings.size(), 2);
   EXPECT_TRUE(ui.StatusWarnings[0].contains(disk.Reason())) << ui.StatusWarnings[0].toStdString();
-  EXPECT_TRUE(ProjectChanged) << "the work stays in memory";
+  EXPECT_TRUE(Project().IsModified()) << "the work stays in memory";
 
   lifecycle.Autosave();
   EXPECT_EQ(ui.StatusWarnings.last(), "") << "the warning goes once keeping works again";
@@ -419,20 +461,17 @@ TEST_F(LifecycleWithRecovery, KeptWorkThatCannotBeReadIsReportedAndKept) {
   EXPECT_FALSE(Run([&] { Open(lobby); }));
   ASSERT_EQ(ui.Errors.size(), 1);
   EXPECT_TRUE(ui.Errors[0].contains(RecoveryFolderName + "written: cannot be read")) << ui.Errors[0].toStdString();
-  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
   EXPECT_TRUE(QFileInfo(lobby + RecoveryFolderName + "written").isDir()) << "never deleted";
 }
 
 TEST_F(Lifecycle, DirtyFlagFollowsTheNotifications) {
   Open(lobby);
   MoveIcon(1, 1, 104, 100);
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
-  PostToMainWindow(WM_CHANGEDATA, 7);  // ignored
-  ProcessPostedMessages();
-  EXPECT_TRUE(ProjectChanged);
   EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "");
   EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
 }
@@ -447,10 +486,17 @@ TEST_F(Lifecycle, CloseAnsweringNoKeepsTheFiles) {
   EXPECT_EQ(FolderContent(lobby), before);
   EXPECT_TRUE(NothingLoaded());
   EXPECT_EQ(view.DirtyIndicator, "");
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(Project().IsModified());
   EXPECT_TRUE(view.StartPictureShown);
   EXPECT_FALSE(view.ProjectControlsShown);
-  EXPECT_EQ(ProjectPath, lobby);  // the settings survive a close
+  // The settings survive a close: the next New Project starts from them.
+  QString offeredSystem;
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& values) {
+    offeredSystem = values.SystemType;
+    return false;
+  });
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
+  EXPECT_EQ(offeredSystem, "AT");
 }
 
 TEST_F(Lifecycle, CloseAnsweringYesWritesThePagesFirst) {
@@ -466,23 +512,23 @@ TEST_F(Lifecycle, CloseAnsweringYesWritesThePagesFirst) {
 TEST_F(Lifecycle, PlacementErrorStopsTheSaveBeforeAnyFileAndShowsThePage) {
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
-  TDesignPage* lighting = FindDesignPage(3);
+  TDesignPage* lighting = Project().FindDesignPage(3);
   lighting->AddIconItem(1, 1, 2, 100, 100);
   lighting->AddIconItem(2, 2, 3, 120, 120);
   MoveIcon(1, 1, 104, 100);
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_EQ(ui.Errors, QStringList({"Icon placement error: Icon Code 1 or 2 in the 3_Lighting"}));
-  EXPECT_EQ(CurrentMenuID, 3);
-  EXPECT_EQ(CurrentDesignFrame, lighting);
+  EXPECT_EQ(Project().CurrentMenuID, 3);
+  EXPECT_EQ(Project().CurrentDesignFrame, lighting);
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_TRUE(Project().IsModified());
 
   // The same error during a close keeps the project open; closing the window is refused.
   ui.Answers = {true, true};
   EXPECT_FALSE(Run([&] { lifecycle.CloseProject(); }));
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
   EXPECT_FALSE(lifecycle.QueryClose());
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
   EXPECT_EQ(FolderContent(lobby), before);
 }
 
@@ -519,7 +565,7 @@ TEST_F(Lifecycle, FailedSaveIsReportedAndLosesNothing) {
   ASSERT_EQ(ui.Errors.size(), 2);
   EXPECT_TRUE(ui.Errors[1].contains("1_Main.xml")) << ui.Errors[1].toStdString();
   EXPECT_EQ(FolderContent(lobby), blocked);
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_TRUE(Project().IsModified());
 }
 
 // Every operation that writes a project file, on a disk that is full: each reports the
@@ -543,7 +589,7 @@ class LifecycleOnAFullDisk : public Lifecycle {
 TEST_F(LifecycleOnAFullDisk, EveryWriteReportsTheReasonAndLosesNothing) {
   const std::vector<std::pair<const char*, std::function<void()>>> operations = {
       {"Save Project", [&] { lifecycle.SaveProject(); }},
-      {"IH editor OK", [&] { SaveIHInterface(ProjectPath); }},
+      {"IH editor OK", [&] { Project().IH.SaveIHInterface(Project().ProjectPath); }},
       {"Edit Project Info",
        [&] {
          view.ProjectInfoAnswers.push_back([](TProjectInfoValues& v) {
@@ -554,7 +600,7 @@ TEST_F(LifecycleOnAFullDisk, EveryWriteReportsTheReasonAndLosesNothing) {
        }},
       {"Change Icon",
        [&] { WriteFileAtomically(lobby + "Icon/001-Icon.bmp", ReadCheckedBitmap(root + "Replacement.bmp").Bytes); }},
-      {"Output Config", [&] { OutputConfig([] { return TOutputPathChoice{}; }); }},
+      {"Output Config", [&] { OutputConfig(Project(), [] { return TOutputPathChoice{}; }); }},
   };
   for (const auto& [name, operation] : operations) {
     Open(lobby);
@@ -566,7 +612,7 @@ TEST_F(LifecycleOnAFullDisk, EveryWriteReportsTheReasonAndLosesNothing) {
     disk.Free();
     ASSERT_FALSE(ui.Errors.isEmpty()) << name;
     EXPECT_TRUE(ui.Errors[0].contains(disk.Reason())) << name << ": " << ui.Errors[0].toStdString();
-    QDir(lobby).rmdir(OutputFolderName());  // Output Config may leave its folder, but empty
+    QDir(lobby).rmdir(OutputFolderName(Project().Settings));  // Output Config may leave its folder, but empty
     EXPECT_TRUE(FolderContent(lobby) == before) << name;
     ui.Answers = {false};
     EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); })) << name;
@@ -587,8 +633,8 @@ TEST_F(LifecycleOnAFullDisk, NewAndSaveAsReportTheReasonAndLeaveTheOldProjectWho
   EXPECT_FALSE(Run([&] { lifecycle.SaveProjectAs(); }));
   ASSERT_FALSE(ui.Errors.isEmpty());
   EXPECT_TRUE(ui.Errors.join('\n').contains(disk.Reason())) << ui.Errors.join('\n').toStdString();
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
 
   ui.Errors.clear();
   view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
@@ -615,13 +661,13 @@ TEST_F(Lifecycle, SaveOnAFullDiskIsReportedAndLosesNothing) {
   ASSERT_EQ(ui.Errors.size(), 1);
   EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
   EXPECT_EQ(FolderContent(lobby), before);  // no page lost, no temporary file left
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
 
   // Room again: the same save goes through.
   EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(Project().IsModified());
 }
 
 TEST_F(Lifecycle, SaveIntoAReadOnlyMenuFolderIsReportedAndLosesNothing) {
@@ -636,7 +682,7 @@ TEST_F(Lifecycle, SaveIntoAReadOnlyMenuFolderIsReportedAndLosesNothing) {
   ASSERT_EQ(ui.Errors.size(), 1);
   EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_TRUE(ProjectChanged);
+  EXPECT_TRUE(Project().IsModified());
 }
 
 TEST_F(Lifecycle, IncompleteFoldersFailToLoadTheBaseFileAndChangeNothing) {
@@ -653,9 +699,9 @@ TEST_F(Lifecycle, IncompleteFoldersFailToLoadTheBaseFileAndChangeNothing) {
     ui.Errors.clear();
     EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(folder); })) << part;
     EXPECT_EQ(ui.Errors, QStringList({MessageTexts::BaseLoadFailed})) << part;
-    EXPECT_EQ(ProjectPath, lobby) << part;
-    EXPECT_EQ(DesignPages.size(), 3u) << part;
-    EXPECT_TRUE(ProjectIsOpen()) << part;
+    EXPECT_EQ(Project().ProjectPath, lobby) << part;
+    EXPECT_EQ(Project().DesignPages().size(), 3u) << part;
+    EXPECT_TRUE(lifecycle.ProjectIsOpen()) << part;
     if (ofProgram) TProjectFixture::Write(path, saved);
   }
 
@@ -666,8 +712,8 @@ TEST_F(Lifecycle, IncompleteFoldersFailToLoadTheBaseFileAndChangeNothing) {
   EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
   EXPECT_EQ(ui.Errors, QStringList({MessageTexts::BaseLoadFailed}));
   EXPECT_EQ(view.ProjectInfoAnswers.size(), 1u);  // the dialog was not shown
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
 }
 
 TEST_F(Lifecycle, LoadsRunUnderTheHourglassAndEveryEndRestoresThePointer) {
@@ -675,10 +721,10 @@ TEST_F(Lifecycle, LoadsRunUnderTheHourglassAndEveryEndRestoresThePointer) {
   EXPECT_TRUE(view.PresentedUnderHourglass);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-  TDesignPage* main = FindDesignPage(1);  // a placement error abandons the save
+  TDesignPage* main = Project().FindDesignPage(1);  // a placement error abandons the save
   main->AddIconItem(1, 1, 2, 300, 300);
   main->AddIconItem(2, 2, 3, 310, 310);
-  ProjectChanged = true;
+  Project().SetModified(true);
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -701,9 +747,9 @@ TEST_F(Lifecycle, SaveAsIntoTheProjectsOwnFolderIsRefused) {
   });
   EXPECT_FALSE(Run([&] { lifecycle.SaveProjectAs(); }));
   EXPECT_EQ(ui.Errors, QStringList({MessageTexts::ProjectExists}));
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_EQ(CurrentLanguage, 1);
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_EQ(Project().Settings.CurrentLanguage, 1);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
 }
 
 TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
@@ -715,9 +761,9 @@ TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
   command->CmdName = "Cmd_Open";
   command->Cmd = "HALL-ON";
   record->CmdList.push_back(std::move(command));
-  IHInterfaceList.push_back(std::move(record));
-  CurrentIHHeadData = "#";
-  SaveIHInterface(lobby);
+  Project().IH.IHInterfaceList.push_back(std::move(record));
+  Project().IH.CurrentIHHeadData = "#";
+  Project().IH.SaveIHInterface(lobby);
   const TFolderContent before = FolderContent(lobby);
   MoveIcon(1, 1, 104, 100);
   const QString copy = root + "Copy/";
@@ -731,19 +777,19 @@ TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
   EXPECT_TRUE(Run([&] { lifecycle.SaveProjectAs(); }));
   EXPECT_EQ(ui.Questions.size(), 1);
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_EQ(ProjectPath, copy);
-  EXPECT_EQ(ProjectName, "Copy");
-  EXPECT_EQ(CurrentDeviceType, DeviceMonitor);
+  EXPECT_EQ(Project().ProjectPath, copy);
+  EXPECT_EQ(Project().ProjectName, "Copy");
+  EXPECT_EQ(Project().Settings.CurrentDeviceType, DeviceMonitor);
   EXPECT_TRUE(ReadFileBytes(copy + "ProjectConfig.xml").contains("CurrLanguage=\"2\""));
   EXPECT_TRUE(ReadFileBytes(copy + "ProjectConfig.xml").contains("CurrScreenSize=\"5\""));
   EXPECT_TRUE(ReadFileBytes(copy + "Menu/1_Main.xml").contains("Left=\"104\""));
   EXPECT_EQ(ReadFileBytes(copy + "IHInterface.xml"), ReadFileBytes(lobby + "IHInterface.xml"));
-  ASSERT_EQ(IHInterfaceList.size(), 1u);  // reopened from the copy with the edited commands
-  EXPECT_EQ(IHInterfaceList[0]->CmdList[0]->Cmd, "HALL-ON");
-  EXPECT_EQ(CurrentIHHeadData, QByteArray("#"));
+  ASSERT_EQ(Project().IH.IHInterfaceList.size(), 1u);  // reopened from the copy with the edited commands
+  EXPECT_EQ(Project().IH.IHInterfaceList[0]->CmdList[0]->Cmd, "HALL-ON");
+  EXPECT_EQ(Project().IH.CurrentIHHeadData, QByteArray("#"));
   EXPECT_TRUE(QFile::exists(copy + "Icon/002s-SubMenu.bmp"));
-  EXPECT_EQ(FindDesignPage(1)->ItemList[1]->Left, 104);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList[1]->Left, 104);
+  EXPECT_FALSE(Project().IsModified());
 }
 
 TEST_F(Lifecycle, NewProjectRefusesAFolderHoldingProjectFiles) {
@@ -761,11 +807,11 @@ TEST_F(Lifecycle, NewProjectRefusesAFolderHoldingProjectFiles) {
     EXPECT_FALSE(Run([&] { lifecycle.NewProject(); }));
     EXPECT_EQ(ui.Errors, QStringList({MessageTexts::ProjectExists})) << file;
     EXPECT_EQ(FolderContent(other).keys(), QStringList({file}));
-    EXPECT_EQ(ProjectPath, lobby);
-    EXPECT_EQ(CurrentVideoStandard, "PAL");
-    EXPECT_EQ(CurrentScreenSize, 5);
-    EXPECT_EQ(DesignPages.size(), 3u);
-    EXPECT_TRUE(ProjectIsOpen());
+    EXPECT_EQ(Project().ProjectPath, lobby);
+    EXPECT_EQ(Project().Settings.CurrentVideoStandard, "PAL");
+    EXPECT_EQ(Project().Settings.CurrentScreenSize, 5);
+    EXPECT_EQ(Project().DesignPages().size(), 3u);
+    EXPECT_TRUE(lifecycle.ProjectIsOpen());
   }
 }
 
@@ -792,10 +838,10 @@ TEST_F(Lifecycle, NewProjectSavesThePreviousProjectThenCreatesAndOpensTheNewOne)
   EXPECT_EQ(ReadFileBytes(fresh + "MenuConfig.xml"), ReadFileBytes(ConfigPath + "OD_MenuConfig.xml"));
   EXPECT_FALSE(QFile::exists(fresh + "IHInterface.xml"));  // outdoor stations have none
   EXPECT_EQ(ReadFileBytes(fresh + "Menu/1_Main.xml"), ReadFileBytes(AppPath + "Base/OD/NTSC/Menu/1_Main.xml"));
-  EXPECT_EQ(ProjectPath, fresh);
-  EXPECT_EQ(DesignPageHeight, 480);
-  EXPECT_EQ(FindDesignPage(1)->ItemList[1]->Left, 100);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_EQ(Project().ProjectPath, fresh);
+  EXPECT_EQ(Project().PageHeight(), 480);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList[1]->Left, 100);
+  EXPECT_FALSE(Project().IsModified());
   EXPECT_TRUE(ui.Errors.isEmpty());
 }
 
@@ -814,15 +860,15 @@ TEST_F(Lifecycle, NewProjectThatCannotCopyAFileNamesItAndLeavesNothingBehind) {
   EXPECT_TRUE(ui.Errors[0].contains("077-Broken.bmp: cannot be read: No such file or directory"))
       << ui.Errors[0].toStdString();
   EXPECT_TRUE(ui.Errors[0].contains("No project was created")) << ui.Errors[0].toStdString();
-  EXPECT_FALSE(ProjectIsOpen());
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
   EXPECT_FALSE(QFileInfo::exists(fresh)) << "a retry must not find a half project";
 
   // Once the library is mended, the same folder takes the project.
   ASSERT_TRUE(QFile::remove(broken));
   view.ProjectInfoAnswers.push_back(answer);
   EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
-  EXPECT_TRUE(ProjectIsOpen());
-  EXPECT_EQ(ProjectPath, fresh);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, fresh);
 }
 
 TEST_F(Lifecycle, NewProjectCancelledChangesNothing) {
@@ -832,19 +878,19 @@ TEST_F(Lifecycle, NewProjectCancelledChangesNothing) {
     return false;
   });
   EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
   EXPECT_FALSE(QFileInfo::exists(root + "Fresh"));
 }
 
 TEST_F(Lifecycle, EditProjectInfoWithoutChangeWritesAndReloadsNothing) {
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
-  const TDesignPage* page = CurrentDesignFrame;
+  const TDesignPage* page = Project().CurrentDesignFrame;
   view.ProjectInfoAnswers.push_back([](TProjectInfoValues&) { return true; });
   EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_EQ(CurrentDesignFrame, page);
+  EXPECT_EQ(Project().CurrentDesignFrame, page);
 }
 
 TEST_F(Lifecycle, EditProjectInfoStoresTheChangeAndReloads) {
@@ -855,10 +901,10 @@ TEST_F(Lifecycle, EditProjectInfoStoresTheChangeAndReloads) {
     return true;
   });
   EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
-  EXPECT_EQ(ProjectPath, lobby);
+  EXPECT_EQ(Project().ProjectPath, lobby);
   EXPECT_TRUE(ReadFileBytes(lobby + "ProjectConfig.xml").contains("CurrVideoStandard=\"NTSC\""));
-  EXPECT_EQ(DesignPageHeight, 480);
-  EXPECT_EQ(DesignPages.size(), 3u);
+  EXPECT_EQ(Project().PageHeight(), 480);
+  EXPECT_EQ(Project().DesignPages().size(), 3u);
 }
 
 TEST_F(Lifecycle, EditProjectInfoAsksBeforeAMonitorBecomesAnOutdoorStation) {
@@ -869,20 +915,20 @@ TEST_F(Lifecycle, EditProjectInfoAsksBeforeAMonitorBecomesAnOutdoorStation) {
   };
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
-  const TDesignPage* page = CurrentDesignFrame;
+  const TDesignPage* page = Project().CurrentDesignFrame;
 
   // No: the settings stay as they were, nothing is written or reloaded.
   view.ProjectInfoAnswers.push_back(toFourInch);
   ui.Answers = {false};
   EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
   EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskBecomeOutdoorStation}));
-  EXPECT_EQ(CurrentDeviceType, DeviceMonitor);
-  EXPECT_EQ(CurrentScreenSize, 5);
-  EXPECT_EQ(CurrentLanguage, 1);
+  EXPECT_EQ(Project().Settings.CurrentDeviceType, DeviceMonitor);
+  EXPECT_EQ(Project().Settings.CurrentScreenSize, 5);
+  EXPECT_EQ(Project().Settings.CurrentLanguage, 1);
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_EQ(CurrentDesignFrame, page);
-  EXPECT_EQ(DesignPages.size(), 3u);
-  EXPECT_TRUE(FindDesignPage(1)->Editable);
+  EXPECT_EQ(Project().CurrentDesignFrame, page);
+  EXPECT_EQ(Project().DesignPages().size(), 3u);
+  EXPECT_TRUE(Project().FindDesignPage(1)->Editable);
 
   // Yes: stored and reloaded with the outdoor station's library, which has no user menus here.
   TProjectFixture::Write(ConfigPath + "OD_UserMenu.xml", "<Root/>");
@@ -890,11 +936,11 @@ TEST_F(Lifecycle, EditProjectInfoAsksBeforeAMonitorBecomesAnOutdoorStation) {
   ui.Answers = {true};
   EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
   EXPECT_EQ(ui.Questions.size(), 2);
-  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
-  EXPECT_EQ(CurrentLanguage, 2);
+  EXPECT_EQ(Project().Settings.CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(Project().Settings.CurrentLanguage, 2);
   EXPECT_TRUE(ReadFileBytes(lobby + "ProjectConfig.xml").contains("CurrDeviceType=\"OutdoorStation\""));
-  ASSERT_TRUE(ProjectIsOpen());
-  EXPECT_FALSE(FindDesignPage(1)->Editable);
+  ASSERT_TRUE(lifecycle.ProjectIsOpen());
+  EXPECT_FALSE(Project().FindDesignPage(1)->Editable);
 }
 
 TEST_F(Lifecycle, FailedLoadLeavesNoProjectAndNothingLoaded) {
@@ -922,7 +968,7 @@ TEST_F(Lifecycle, FailedLoadLeavesNoProjectAndNothingLoaded) {
     EXPECT_TRUE(NothingLoaded()) << b.file;
     EXPECT_FALSE(view.ProjectControlsShown);
     EXPECT_TRUE(view.StartPictureShown);
-    EXPECT_FALSE(ProjectChanged);
+    EXPECT_FALSE(Project().IsModified());
   }
 }
 
@@ -935,8 +981,8 @@ TEST_F(Lifecycle, AMenuWithAnEmptyNameOpensAndSavesItsPage) {
   ASSERT_TRUE(QFile::exists(folder + "Menu/5_.xml"));
   Open(folder);
   EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join("; ").toStdString();
-  ASSERT_EQ(DesignPages.size(), 4u);
-  ASSERT_EQ(FindDesignPage(5)->ItemList.size(), 1u);
+  ASSERT_EQ(Project().DesignPages().size(), 4u);
+  ASSERT_EQ(Project().FindDesignPage(5)->ItemList.size(), 1u);
   MoveIcon(5, 0, 304, 200);
   EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_TRUE(ReadFileBytes(folder + "Menu/5_.xml").contains("Left=\"304\""));
@@ -949,16 +995,16 @@ TEST_F(Lifecycle, OpeningAFolderWithoutMenuKeepsTheOpenProject) {
   ASSERT_TRUE(QDir(noMenu + "Menu").removeRecursively());
   EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(noMenu); }));
   EXPECT_EQ(ui.Errors, QStringList({MessageTexts::BaseLoadFailed}));
-  EXPECT_EQ(ProjectPath, lobby);
-  EXPECT_EQ(DesignPages.size(), 3u);
-  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_EQ(Project().ProjectPath, lobby);
+  EXPECT_EQ(Project().DesignPages().size(), 3u);
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
 }
 
 TEST_F(Lifecycle, FirstActivationReadsTheLanguagesOnce) {
   lifecycle.FirstActivation();
   lifecycle.FirstActivation();
-  ASSERT_EQ(LanguageList.size(), 2u);
-  EXPECT_EQ(LanguageList[1]->Abbr, "CN");
+  ASSERT_EQ(lifecycle.LanguageList().size(), 2u);
+  EXPECT_EQ(lifecycle.LanguageList()[1]->Abbr, "CN");
 }
 
 TEST_F(Lifecycle, ChangeMenuMessageActivatesThatPage) {
@@ -966,8 +1012,8 @@ TEST_F(Lifecycle, ChangeMenuMessageActivatesThatPage) {
   PostToMainWindow(WM_CHANGEMENU, 2);
   PostToMainWindow(WM_CHANGEMENU, 42);  // unknown: ignored
   ProcessPostedMessages();
-  EXPECT_EQ(CurrentMenuID, 2);
-  EXPECT_EQ(CurrentDesignFrame, FindDesignPage(2));
+  EXPECT_EQ(Project().CurrentMenuID, 2);
+  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(2));
 }
 
 }  // namespace
@@ -997,17 +1043,16 @@ TEST(BundledLibrary, NewProjectSavesAndReopensUnchanged) {
     });
     const QString label = QString("%1 inch %2").arg(set.screenSize).arg(set.video);
     ASSERT_TRUE(RunGuarded([&] { lifecycle.NewProject(); })) << label.toStdString();
-    ASSERT_TRUE(ProjectIsOpen()) << label.toStdString();
+    ASSERT_TRUE(lifecycle.ProjectIsOpen()) << label.toStdString();
     ASSERT_TRUE(RunGuarded([&] { lifecycle.SaveProject(); })) << ui.Errors.join("; ").toStdString();
     std::vector<QByteArray> saved;
-    for (const auto& page : DesignPages) saved.push_back(PageFileBytes(*page));
-    EXPECT_TRUE(std::any_of(DesignPages.begin(), DesignPages.end(),
+    for (const auto& page : lifecycle.Project()->DesignPages()) saved.push_back(PageFileBytes(*page));
+    EXPECT_TRUE(std::any_of(lifecycle.Project()->DesignPages().begin(), lifecycle.Project()->DesignPages().end(),
                             [](const auto& page) { return !page->ItemList.empty(); }));
-    ASSERT_TRUE(RunGuarded([&] { lifecycle.OpenProjectFolder(ProjectPath); }));
-    ASSERT_EQ(DesignPages.size(), saved.size());
-    for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(PageFileBytes(*DesignPages[i]), saved[i]) << label.toStdString();
+    ASSERT_TRUE(RunGuarded([&] { lifecycle.OpenProjectFolder(lifecycle.Project()->ProjectPath); }));
+    ASSERT_EQ(lifecycle.Project()->DesignPages().size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(PageFileBytes(*lifecycle.Project()->DesignPages()[i]), saved[i]) << label.toStdString();
     EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join("; ").toStdString();
-    CloseProjectData();
     ProcessPostedMessages();
   }
   ResetToBundledLibrary();

@@ -153,7 +153,6 @@ TEST(RecentProjectsLifecycle, EveryProjectOpenedOrSavedIsToldOnceAFailedOpenIsNo
   });
   ASSERT_TRUE(RunGuarded([&] { lifecycle.SaveProjectAs(); }));
   EXPECT_EQ(view.Told, QStringList({root + "Copy/"}));
-  CloseProjectData();
   ProcessPostedMessages();
   ResetToBundledLibrary();
 }

@@ -71,7 +71,6 @@ class Remembered : public ShellTest {
   void Restart() {
     ASSERT_TRUE(window->close());
     ProcessPostedMessages();
-    CloseProjectData();
     window.reset();
     ui.reset();
     MakeWindow();
@@ -112,11 +111,11 @@ TEST_F(Remembered, RecentProjectsListsOpenedProjectsNewestFirstAndGreysOutAMissi
 TEST_F(Remembered, ChoosingARecentProjectOpensItAndClearingEmptiesTheList) {
   Open(annex);
   Open(project);
-  ASSERT_EQ(ProjectPath, project);
+  ASSERT_EQ(Project().ProjectPath, project);
   RecentMenu();
   RecentItem("Menu_RecentProject2")->trigger();
   ProcessPostedMessages();
-  EXPECT_EQ(ProjectPath, annex);
+  EXPECT_EQ(Project().ProjectPath, annex);
   EXPECT_EQ(window->windowTitle(), "Annex");
   EXPECT_EQ(RecentMenu()[0].Text, "&1 " + Shown(annex));
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
@@ -224,20 +223,20 @@ TEST_F(Remembered, OutputConfigOffersTheDestinationItCopiedToLast) {
 TEST_F(Remembered, ShowIconIsAppliedWhenAProjectOpens) {
   Open(project);
   window->Menu_IconView()->trigger();
-  ASSERT_TRUE(ShowIconView);
+  ASSERT_TRUE(PageShowsIcons());
   ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
   EXPECT_FALSE(window->Menu_IconView()->isChecked()) << "no project: nothing to show";
   Open(annex);
-  EXPECT_TRUE(ShowIconView);
+  EXPECT_TRUE(PageShowsIcons());
   EXPECT_TRUE(window->Menu_IconView()->isChecked());
   Restart();
   EXPECT_FALSE(window->Menu_IconView()->isChecked());
   Open(project);
-  EXPECT_TRUE(ShowIconView);
+  EXPECT_TRUE(PageShowsIcons());
   EXPECT_TRUE(window->Menu_IconView()->isChecked());
   window->Menu_IconView()->trigger();
   Open(annex);
-  EXPECT_FALSE(ShowIconView);
+  EXPECT_FALSE(PageShowsIcons());
   EXPECT_FALSE(window->Menu_IconView()->isChecked());
 }
 
@@ -255,7 +254,7 @@ TEST_F(Remembered, TheChosenPreviewSizeIsTheNextPreviewsWhereTheDeviceHasIt) {
   EXPECT_TRUE(frame->RB_7InchPreview()->isChecked());
   EXPECT_FALSE(frame->RB_5InchPreview()->isChecked());
   EXPECT_EQ(preview(1)->geometry(), *PreviewPlacement(7));
-  EXPECT_EQ(preview(1)->ShowRatioWidth(), PreviewRatios(PreviewPlacement(7)->size()).Width);
+  EXPECT_EQ(preview(1)->ShowRatioWidth(), PreviewRatios(PreviewPlacement(7)->size(), Project().PageHeight()).Width);
 
   // An outdoor station has the 4 inch size only.
   const QString outdoor = root + "Gate/";

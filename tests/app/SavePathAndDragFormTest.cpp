@@ -23,8 +23,7 @@ class SavePathDialog : public ::testing::Test {
 }  // namespace
 
 TEST_F(SavePathDialog, ShowsTheProjectFolderAndConfirmsItAsShown) {
-  ProjectPath = "/work/Lobby/";
-  TSelectSavePathForm form;
+  TSelectSavePathForm form("/work/Lobby/");
   EXPECT_EQ(form.windowTitle(), "Select Save Path");
   EXPECT_EQ(form.DE_SavePath()->text(), "/work/Lobby/");
   EXPECT_TRUE(form.DE_SavePath()->Edit()->isReadOnly());
@@ -38,7 +37,7 @@ TEST_F(SavePathDialog, ShowsTheProjectFolderAndConfirmsItAsShown) {
 }
 
 TEST_F(SavePathDialog, RefusesAnEmptyFolder) {
-  TSelectSavePathForm form;
+  TSelectSavePathForm form("");
   ui.Folders.push_back("");  // the chooser cancelled: the field stays empty
   form.DE_SavePath()->Browse();
   form.Btn_OKClick();

@@ -8,6 +8,8 @@
 #include "app/ProjectData.h"
 #include "app/ui/UserMainForm.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
+#include "editor/ui/DesignFrame.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 
@@ -26,7 +28,6 @@ class ShellTest : public ::testing::Test {
     ui.reset();
     window.reset();
     ProcessPostedMessages();
-    CloseProjectData();
     ResetToBundledLibrary();
   }
 
@@ -55,11 +56,21 @@ class ShellTest : public ::testing::Test {
     ui = std::make_unique<TScriptedUserInterface>();  // after the window, so it answers
   }
 
+  // The window's open project; an empty stand-in while none is open.
+  TProject& Project() { return window && window->Project() ? *window->Project() : none; }
+
+  // "Show Icon" as the pages apply it: the current page paints its icons' bitmaps.
+  bool PageShowsIcons() const {
+    const TDesignFrame* frame = window ? window->CurrentFrame() : nullptr;
+    return frame && frame->ShowsIcons();
+  }
+
   void Open(const QString& folder) {
     ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().OpenProjectFolder(folder); }));
     ProcessPostedMessages();
   }
 
+  TProject none;
   QTemporaryDir dir;
   QString root;
   QString project;

@@ -99,13 +99,13 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
     auto* frame = qobject_cast<TDesignFrame*>(scroll->widget());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), QString("Design_Page_%1").arg(ids[i]));
-    EXPECT_EQ(frame->Page(), FindDesignPage(ids[i]));
+    EXPECT_EQ(frame->Page(), Project().FindDesignPage(ids[i]));
     EXPECT_EQ(window->FindDesignFrame(ids[i]), frame);
   }
   // The first tab is active and its page current.
   EXPECT_EQ(pager->currentIndex(), 0);
-  EXPECT_EQ(CurrentDesignFrame, FindDesignPage(1));
-  EXPECT_EQ(CurrentMenuID, 1);
+  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(1));
+  EXPECT_EQ(Project().CurrentMenuID, 1);
   EXPECT_TRUE(window->PopMenu_SelectMenu()->actions()[0]->isChecked());
   EXPECT_EQ(pager->tabPosition(), QTabWidget::South);
   EXPECT_FALSE(pager->isMovable());
@@ -144,11 +144,11 @@ TEST_F(ShellTest, OnlyTheUserMenuPageIsEditableAndOnlyReadOnlyTabsShowTheImage) 
   QTabWidget* pager = window->DesignPager();
   const bool editable[] = {false, true, false};
   for (int i = 0; i < 3; ++i) {
-    const int menuId = MenuList[static_cast<size_t>(i)]->MenuID;
+    const int menuId = Project().MenuList[static_cast<size_t>(i)]->MenuID;
     EXPECT_EQ(pager->tabIcon(i).isNull(), editable[i]) << menuId;
     EXPECT_EQ(window->PopMenu_SelectMenu()->actions()[i]->icon().isNull(), editable[i]) << menuId;
-    EXPECT_EQ(FindDesignPage(menuId)->Editable, editable[i]) << menuId;
-    EXPECT_EQ(MenuList[static_cast<size_t>(i)]->Editable, editable[i]) << menuId;
+    EXPECT_EQ(Project().FindDesignPage(menuId)->Editable, editable[i]) << menuId;
+    EXPECT_EQ(Project().MenuList[static_cast<size_t>(i)]->Editable, editable[i]) << menuId;
     TDesignFrame* frame = window->FindDesignFrame(menuId);
     EXPECT_EQ(frame->Grid_Object()->isEnabled(), editable[i]) << menuId;
   }
@@ -160,13 +160,13 @@ TEST_F(ShellTest, ChoosingTheThirdPageListItemActivatesTheThirdPage) {
   QList<QAction*> items = window->PopMenu_SelectMenu()->actions();
   items[2]->trigger();
   EXPECT_EQ(window->DesignPager()->currentIndex(), 2);
-  EXPECT_EQ(CurrentDesignFrame, FindDesignPage(12));
-  EXPECT_EQ(CurrentMenuID, 12);
+  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(12));
+  EXPECT_EQ(Project().CurrentMenuID, 12);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(items[k]->isChecked(), k == 2) << k;
   // A click on a tab moves the check mark too.
   window->DesignPager()->setCurrentIndex(1);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(items[k]->isChecked(), k == 1) << k;
-  EXPECT_EQ(CurrentMenuID, 11);
+  EXPECT_EQ(Project().CurrentMenuID, 11);
 }
 
 TEST_F(ShellTest, PresentingSetsTitleStatusBarControlsAndHeight) {
@@ -211,9 +211,9 @@ TEST_F(ShellTest, ClosingLeavesNothingOfTheProjectAndTheTitlePagewright) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(window->StatusPanelText(i), "") << i;
   EXPECT_EQ(window->windowTitle(), "Pagewright");
   EXPECT_TRUE(window->StartPictureShown());
-  EXPECT_EQ(CurrentDesignFrame, nullptr);
-  EXPECT_TRUE(MenuList.empty());
-  EXPECT_EQ(IconManager.ItemCount(), 0);
+  EXPECT_EQ(Project().CurrentDesignFrame, nullptr);
+  EXPECT_TRUE(Project().MenuList.empty());
+  EXPECT_EQ(Project().IconManager.ItemCount(), 0);
   EXPECT_EQ(window->width(), 892);
   EXPECT_FALSE(window->Menu_CloseProject()->isVisible());
   EXPECT_FALSE(window->Menu_View()->menuAction()->isVisible());
@@ -262,10 +262,10 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
   Open(project);
   PostToMainWindow(WM_CHANGEMENU, 12);
   ProcessPostedMessages();
-  EXPECT_EQ(CurrentMenuID, 12);
+  EXPECT_EQ(Project().CurrentMenuID, 12);
   PostToMainWindow(WM_CHANGEMENU, 99);  // unknown: ignored
   ProcessPostedMessages();
-  EXPECT_EQ(CurrentMenuID, 12);
+  EXPECT_EQ(Project().CurrentMenuID, 12);
 
   PostToMainWindow(WM_SHOWMAINPANEL, 1);
   ProcessPostedMessages();
@@ -278,13 +278,11 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
   ProcessPostedMessages();
   EXPECT_FALSE(window->StartPictureShown());
 
-  PostToMainWindow(WM_CHANGEDATA, 1);
-  ProcessPostedMessages();
-  EXPECT_TRUE(ProjectChanged);
+  Project().CurrentDesignFrame->MarkChanged();  // what every page edit ends with
+  EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(window->StatusPanelText(7), "Not saved");
-  PostToMainWindow(WM_CHANGEDATA, 0);
-  ProcessPostedMessages();
-  EXPECT_FALSE(ProjectChanged);
+  Project().SetModified(false);
+  EXPECT_FALSE(Project().IsModified());
   EXPECT_EQ(window->StatusPanelText(7), "");
 
   ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
@@ -294,14 +292,14 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
 TEST_F(ShellTest, ShowIconTogglesOnlyWithAPageAndIsClearedByClosing) {
   MakeWorld(ThreeMenus());
   window->Menu_IconView()->trigger();
-  EXPECT_FALSE(ShowIconView);
+  EXPECT_FALSE(PageShowsIcons());
   EXPECT_FALSE(window->Menu_IconView()->isChecked());
   Open(project);
   window->Menu_IconView()->trigger();
-  EXPECT_TRUE(ShowIconView);
+  EXPECT_TRUE(PageShowsIcons());
   EXPECT_TRUE(window->Menu_IconView()->isChecked());
   ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
-  EXPECT_FALSE(ShowIconView);
+  EXPECT_FALSE(PageShowsIcons());
   EXPECT_FALSE(window->Menu_IconView()->isChecked());
 }
 
@@ -312,7 +310,7 @@ TEST_F(ShellTest, ArrowKeysReachThePageOnlyWhenThePageHasTheFocus) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   QApplication::setActiveWindow(window.get());
   window->DesignPager()->setCurrentIndex(1);  // menu 11, editable
-  TDesignPage* page = FindDesignPage(11);
+  TDesignPage* page = Project().FindDesignPage(11);
   TDesignFrame* frame = window->FindDesignFrame(11);
   TPageItem* icon = frame->DropIconAt(3, QPoint(200, 200));
   ASSERT_NE(icon, nullptr);
@@ -359,7 +357,7 @@ TEST_F(ShellTest, OpenProjectUsesTheProjectFileChooser) {
   window->Menu_OpenProject()->trigger();
   ProcessPostedMessages();
   EXPECT_EQ(window->DesignPager()->count(), 3);
-  EXPECT_EQ(ProjectPath, project);
+  EXPECT_EQ(Project().ProjectPath, project);
   window->Menu_OpenProject()->trigger();  // cancelled: nothing changes
   EXPECT_EQ(window->DesignPager()->count(), 3);
 }
@@ -401,7 +399,7 @@ TEST_F(ShellTest, NewProjectThroughTheProjectInfoDialog) {
   window->Menu_NewProject()->trigger();
   ProcessPostedMessages();
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
-  EXPECT_EQ(ProjectPath, folder + "/");
+  EXPECT_EQ(Project().ProjectPath, folder + "/");
   EXPECT_EQ(window->windowTitle(), "Fresh");
   EXPECT_EQ(window->DesignPager()->count(), 3);
   EXPECT_EQ(window->StatusPanelText(3), "7Inch");
@@ -414,7 +412,7 @@ TEST_F(ShellTest, OutputConfigWithCheckErrorsAsksAndWritesNothingOnCancel) {
   world.Pages[1].push_back({2, 1, 100, 100, 2});  // a second icon 1 on top of the first
   MakeWorld(world);
   Open(project);
-  const QString folder = project + OutputFolderName() + "/";
+  const QString folder = project + OutputFolderName(Project().Settings) + "/";
   ui->ChoiceAnswers = {1};  // Cancel
   window->Menu_OutputConfig()->trigger();
   ASSERT_EQ(ui->Questions.size(), 1);
@@ -447,13 +445,13 @@ TEST_F(ShellTest, OutputConfigCopiesToTheFolderOfTheSavePathDialog) {
   });
   window->Menu_OutputConfig()->trigger();
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
-  const QString copied = OutputDestination(destination, OutputFolderName());
+  const QString copied = OutputDestination(destination, OutputFolderName(Project().Settings));
   EXPECT_EQ(ui->Infos, QStringList({"Output Config File success!\nOutput folder: " +
-                                    QDir::toNativeSeparators(project + OutputFolderName() + "/") +
+                                    QDir::toNativeSeparators(project + OutputFolderName(Project().Settings) + "/") +
                                     "\nCopied to: " + QDir::toNativeSeparators(copied)}));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   for (const QString& file : OutputDeviceFiles)
-    EXPECT_TRUE(QFileInfo::exists(OutputDestination(destination, OutputFolderName()) + file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(OutputDestination(destination, OutputFolderName(Project().Settings)) + file)) << file.toStdString();
 }
 
 TEST_F(ShellTest, OpenIconFolderHandsTheFolderToTheDesktopAndSaysWhenNothingOpensIt) {
@@ -518,8 +516,7 @@ TEST_F(ShellTest, ExportPageImageSavesTheShownPageAsTheDeviceShowsIt) {
 TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {
   MakeWorld(ThreeMenus());
   Open(project);
-  PostToMainWindow(WM_CHANGEDATA, 1);
-  ProcessPostedMessages();
+  Project().CurrentDesignFrame->MarkChanged();
   const QByteArray pageFile = ReadFileBytes(project + "Menu/1_Main.xml");
   ui->Answers.push_back(false);
   EXPECT_TRUE(window->close());

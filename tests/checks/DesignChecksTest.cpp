@@ -51,7 +51,6 @@ class DesignChecks : public ::testing::Test {
  protected:
   void SetUp() override { MakeCleanProject(); }
   void TearDown() override {
-    DesignPages.clear();
     ResetToBundledLibrary();
   }
 
@@ -61,13 +60,11 @@ class DesignChecks : public ::testing::Test {
   // whose five commands are enabled. Layer 1 is the page, layer 2 the rectangle 40,40 640 x 400;
   // every icon is 40 x 40 and on layer 2. Button 30 is in the library, not on a page.
   void MakeCleanProject() {
-    DesignPages.clear();
     ResetToBundledLibrary();
     dir.emplace();
-    ProjectPath = WithTrailingSeparator(dir->path());
-    CurrentDeviceType = DeviceMonitor;
-    CurrentVideoStandard = "PAL";
-    UpdatePageGeometry();
+    TestProject().ProjectPath = WithTrailingSeparator(dir->path());
+    TestProject().Settings.CurrentDeviceType = DeviceMonitor;
+    TestProject().Settings.CurrentVideoStandard = "PAL";
     AddIcon(10, ritSubMenu, "2");
     AddIcon(11, ritImage);
     AddIcon(12, ritImage);
@@ -78,9 +75,9 @@ class DesignChecks : public ::testing::Test {
     AddRegistryLayer(2, {40, 40, 640, 400});
     for (const auto& [menuId, name, ih] : {std::tuple{1, "Main", false}, {2, "Setup", false}, {61, "Lighting", true}}) {
       AddRegistryMenu(menuId, name, ih);
-      DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
-      DesignPages.back()->IsIHInterface = ih;
-      DesignPages.back()->LoadBaseOSDLayer();
+      TestProject().AddDesignPage(menuId);
+      TestProject().DesignPages().back()->IsIHInterface = ih;
+      TestProject().DesignPages().back()->LoadBaseOSDLayer();
     }
     Place(1, 0, 10, 100, 100);
     Place(1, 1, 11, 200, 100);
@@ -100,10 +97,10 @@ class DesignChecks : public ::testing::Test {
       command->Cmd = "L1" + name.left(3).toUpper();
       record->CmdList.push_back(std::move(command));
     }
-    IHInterfaceList.push_back(std::move(record));
+    TestProject().IH.IHInterfaceList.push_back(std::move(record));
   }
 
-  QString IconFolder() const { return ProjectPath + "Icon/"; }
+  QString IconFolder() const { return TestProject().ProjectPath + "Icon/"; }
 
   // A 40 x 40 library icon with its bitmap (and, for a sub-menu icon, its pressed bitmap).
   TRIconItem* AddIcon(int code, TRIconType type, const QString& callId = "-1") {
@@ -118,12 +115,12 @@ class DesignChecks : public ::testing::Test {
   }
 
   static TPageItem* Place(int menuId, int tab, int code, int left, int top, int layer = 2) {
-    TPageItem* icon = FindDesignPage(menuId)->AddIconItem(tab, code, layer, left, top);
+    TPageItem* icon = TestProject().FindDesignPage(menuId)->AddIconItem(tab, code, layer, left, top);
     EXPECT_TRUE(icon) << code;
     return icon;
   }
 
-  static TIHInterfaceItem& Record() { return *IHInterfaceList.front(); }
+  static TIHInterfaceItem& Record() { return *TestProject().IH.IHInterfaceList.front(); }
 
   std::optional<QTemporaryDir> dir;
 };
@@ -186,30 +183,28 @@ TEST_F(DesignChecks, EachRuleFindsItsProblemAndNothingElse) {
          auto icon = std::make_unique<TPageItem>(AddIcon(300, ritImage));
          icon->LayerID = 2;
          icon->SetBounds(400, 200, 40, 40);
-         FindDesignPage(1)->ItemList.push_back(std::move(icon));
+         TestProject().FindDesignPage(1)->ItemList.push_back(std::move(icon));
        },
        {{"code-range", Error, 1, {300}}}},
       {"an icon opens menu 9, which is missing",
-       [](TCheckOptions&) { IconManager.GetItemByCode(11)->CallID = "9"; }, {{"link-missing", Error, 1, {11}}}},
-      {"nothing opens Lighting any more", [](TCheckOptions&) { IconManager.GetItemByCode(14)->CallID = "-1"; },
+       [](TCheckOptions&) { TestProject().IconManager.GetItemByCode(11)->CallID = "9"; }, {{"link-missing", Error, 1, {11}}}},
+      {"nothing opens Lighting any more", [](TCheckOptions&) { TestProject().IconManager.GetItemByCode(14)->CallID = "-1"; },
        {{"menu-unreachable", Warning, 61, {}}}},
       {"Setup listed first, and Main opens nothing: the walk starts at menu 1 all the same",
        [](TCheckOptions&) {
-         std::swap(MenuList[0], MenuList[1]);
-         std::swap(DesignPages[0], DesignPages[1]);
-         IconManager.GetItemByCode(10)->CallID = "-1";
+         std::swap(TestProject().MenuList[0], TestProject().MenuList[1]);  // pages are found by MenuID
+         TestProject().IconManager.GetItemByCode(10)->CallID = "-1";
        },
        {{"menu-unreachable", Warning, 2, {}}, {"menu-unreachable", Warning, 61, {}}}},
       {"no menu 1: the walk starts at the first menu, Setup, which opens Lighting",
        [](TCheckOptions&) {
-         MenuList.erase(MenuList.begin());
-         DesignPages.erase(DesignPages.begin());
+         TestProject().MenuList.erase(TestProject().MenuList.begin());  // its page is no menu's any more
        },
        {}},
       {"a placed icon's bitmap was removed",
        [this](TCheckOptions&) { ASSERT_TRUE(QFile::remove(IconFolder() + "011-Icon.bmp")); },
        {{"bitmap-missing", Error, 1, {11}}}},
-      {"a placed icon has no bitmap file name", [](TCheckOptions&) { IconManager.GetItemByCode(12)->ImageFileName.clear(); },
+      {"a placed icon has no bitmap file name", [](TCheckOptions&) { TestProject().IconManager.GetItemByCode(12)->ImageFileName.clear(); },
        {{"bitmap-missing", Error, 1, {12}}, {"bitmap-missing", Error, 2, {12}}}},
       {"a pressed image 4 pixels wider than the normal image",
        [this](TCheckOptions&) { WriteBitmap(IconFolder() + "010s-Icon.bmp", 44, 40); },
@@ -236,7 +231,7 @@ TEST_F(DesignChecks, EachRuleFindsItsProblemAndNothingElse) {
          command->CmdName = "Cmd_Status";
          command->Cmd = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
          other->CmdList.push_back(std::move(command));
-         IHInterfaceList.push_back(std::move(other));
+         TestProject().IH.IHInterfaceList.push_back(std::move(other));
        },
        {}},
       {"a budget of 1000 bytes", [](TCheckOptions& options) { options.BudgetBytes = 1000; },
@@ -247,17 +242,17 @@ TEST_F(DesignChecks, EachRuleFindsItsProblemAndNothingElse) {
     MakeCleanProject();
     TCheckOptions options;
     c.Break(options);
-    EXPECT_EQ(Problems(RunDesignChecks(options)), c.Findings);
+    EXPECT_EQ(Problems(RunDesignChecks(TestProject(), options)), c.Findings);
   }
 }
 
 TEST_F(DesignChecks, FindingsTellWhereAndWhat) {
   Place(1, 15, 11, 120, 130);  // over icon 10 at 100,100
   Place(1, 15, 12, 700, 200, 1);
-  const std::vector<TFinding> findings = RunDesignChecks({{"placement-overlap", "outside-page"}, {}});
+  const std::vector<TFinding> findings = RunDesignChecks(TestProject(), {{"placement-overlap", "outside-page"}, {}});
   ASSERT_EQ(findings.size(), 2u);
   EXPECT_EQ(findings[0].Position, QPoint(120, 130)) << "the corner where the two icons begin to overlap";
-  EXPECT_EQ(findings[0].Message, PlacementErrorText(10, 11, *FindMenuByID(1)));
+  EXPECT_EQ(findings[0].Message, PlacementErrorText(10, 11, *TestProject().FindMenuByID(1)));
   EXPECT_EQ(FindingLine(findings[0]),
             "1:10,11: error: Icon placement error: Icon Code 10 or 11 in the 1_Main [placement-overlap]");
   EXPECT_EQ(findings[1].Position, QPoint(700, 200));
@@ -293,7 +288,7 @@ TEST_F(DesignChecks, BudgetWarnsAboveNinetyPercentAndFailsAboveTheBudget) {
   const QTemporaryDir output;
   const QString folder = WithTrailingSeparator(output.path());
   GenOSD(IconFolder(), folder);
-  ASSERT_TRUE(WriteUKZBin(folder));
+  ASSERT_TRUE(WriteUKZBin(TestProject(), folder));
   qint64 total = 0;
   for (const char* name : {"OSD.DAT", "UII.BIN", "UKZ.BIN"}) total += QFileInfo(folder + name).size();
   const qint64 lowestWithoutWarning = (total * 100 + 89) / 90;
@@ -307,7 +302,7 @@ TEST_F(DesignChecks, BudgetWarnsAboveNinetyPercentAndFailsAboveTheBudget) {
       {lowestWithoutWarning, TSeverity::Info},
   };
   for (const auto& c : cases) {
-    const std::vector<TFinding> findings = RunDesignChecks({{"budget"}, c.Budget});
+    const std::vector<TFinding> findings = RunDesignChecks(TestProject(), {{"budget"}, c.Budget});
     ASSERT_EQ(findings.size(), 1u) << c.Budget;
     EXPECT_EQ(findings[0].Severity, c.Severity) << c.Budget << ": " << findings[0].Message.toStdString();
     EXPECT_TRUE(findings[0].Message.contains(QString("take %1 bytes").arg(total))) << findings[0].Message.toStdString();
@@ -315,8 +310,8 @@ TEST_F(DesignChecks, BudgetWarnsAboveNinetyPercentAndFailsAboveTheBudget) {
 
   // Without --budget, the device type's own.
   for (const std::uint8_t device : {DeviceMonitor, DeviceOutdoorStation}) {
-    CurrentDeviceType = device;
-    const std::vector<TFinding> findings = RunDesignChecks({{"budget"}, {}});
+    TestProject().Settings.CurrentDeviceType = device;
+    const std::vector<TFinding> findings = RunDesignChecks(TestProject(), {{"budget"}, {}});
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_TRUE(findings[0].Message.contains(QString("budget of %1 bytes").arg(DefaultStorageBudget(device))))
         << findings[0].Message.toStdString();
@@ -327,12 +322,12 @@ TEST_F(DesignChecks, BudgetWarnsAboveNinetyPercentAndFailsAboveTheBudget) {
 TEST_F(DesignChecks, RulesOptionRunsOnlyTheNamedRules) {
   Place(1, 15, 11, 110, 110);  // overlaps icon 10
   Place(1, 3, 12, 400, 200);   // tabs 0, 1, 3
-  EXPECT_EQ(Problems(RunDesignChecks({{"tab-gap"}, {}})), (std::vector<TExpected>{{"tab-gap", Warning, 1, {12}}}));
-  EXPECT_EQ(Problems(RunDesignChecks({{"tab-gap", "placement-overlap"}, {}})),
+  EXPECT_EQ(Problems(RunDesignChecks(TestProject(), {{"tab-gap"}, {}})), (std::vector<TExpected>{{"tab-gap", Warning, 1, {12}}}));
+  EXPECT_EQ(Problems(RunDesignChecks(TestProject(), {{"tab-gap", "placement-overlap"}, {}})),
             (std::vector<TExpected>{{"placement-overlap", Error, 1, {10, 11}}, {"tab-gap", Warning, 1, {12}}}))
       << "in the rules' own order";
   try {
-    RunDesignChecks({{"tab-gap", "no-such-rule"}, {}});
+    RunDesignChecks(TestProject(), {{"tab-gap", "no-such-rule"}, {}});
     ADD_FAILURE() << "an unknown rule was accepted";
   } catch (const TError& error) {
     EXPECT_TRUE(error.text().contains("\"no-such-rule\"")) << error.text().toStdString();
@@ -344,7 +339,7 @@ TEST_F(DesignChecks, RulesOptionRunsOnlyTheNamedRules) {
 // cannot be listed stops the check.
 TEST_F(DesignChecks, FilesThatCannotBeReadAreReportedWithTheReason) {
   WriteTextFile(IconFolder() + "099-Broken.bmp", "not a bitmap");
-  std::vector<TFinding> findings = RunDesignChecks({{"budget"}, {}});
+  std::vector<TFinding> findings = RunDesignChecks(TestProject(), {{"budget"}, {}});
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].Severity, TSeverity::Error);
   EXPECT_TRUE(findings[0].Message.startsWith("The size of the device files cannot be computed: "));
@@ -353,7 +348,7 @@ TEST_F(DesignChecks, FilesThatCannotBeReadAreReportedWithTheReason) {
   ASSERT_TRUE(QDir(IconFolder()).removeRecursively());
   ASSERT_TRUE(QFile::link(IconFolder().chopped(1), IconFolder().chopped(1)));  // a loop of links
   try {
-    RunDesignChecks({{"bitmap-missing"}, {}});
+    RunDesignChecks(TestProject(), {{"bitmap-missing"}, {}});
     ADD_FAILURE() << "no error";
   } catch (const TError& error) {
     EXPECT_TRUE(error.text().contains(QDir::toNativeSeparators(IconFolder().chopped(1)))) << error.text().toStdString();

@@ -127,10 +127,9 @@ TEST_F(CommandLine, NewThenOutputWritesTheSameFilesAsTheProgram) {
     TProjectLifecycle lifecycle(view);
     lifecycle.FirstActivation();
     lifecycle.OpenProjectFolder(project);
-    ASSERT_TRUE(ProjectIsOpen());
+    ASSERT_TRUE(lifecycle.ProjectIsOpen());
     QFile::remove(project + "DTP70100/UKZ.BIN");
-    OutputConfig([] { return TOutputPathChoice{}; });
-    CloseProjectData();
+    OutputConfig(*lifecycle.Project(), [] { return TOutputPathChoice{}; });
   }
   EXPECT_EQ(ReadFileBytes(project + "DTP70100/UKZ.BIN"), cliUkz);
   EXPECT_EQ(Run({"check", project}), 0);

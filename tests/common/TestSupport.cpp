@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "ih/IHData.h"
+#include "editor/Project.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <memory>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <csignal>
@@ -89,10 +90,17 @@ QString WriteBitmap(const QString& path, int width, int height, unsigned rgb) {
 
 QString BundledAppFolder() { return QStringLiteral(PW_BIN_DIR "/"); }
 
+namespace {
+std::unique_ptr<TProject> CurrentTestProject;
+}  // namespace
+
+TProject& TestProject() {
+  if (!CurrentTestProject) CurrentTestProject = std::make_unique<TProject>();
+  return *CurrentTestProject;
+}
+
 void ResetToBundledLibrary() {
-  ResetSharedState();
-  ClearIHInterface();
-  CurrentIHHeadData = ":";
+  CurrentTestProject.reset();
   InitAppPaths(BundledAppFolder());
 }
 
@@ -108,7 +116,7 @@ TRIconItem* AddRegistryIcon(int code, TRIconType type, int width, int height) {
   icon->Width = width;
   icon->Height = height;
   icon->ImageFileName = ZeroPad(code, 3) + QStringLiteral("-Icon.bmp");
-  return IconManager.Append(std::move(icon));
+  return TestProject().IconManager.Append(std::move(icon));
 }
 
 TOSDItem* AddRegistryLayer(int osdId, QRect geometry, bool show, TColor color) {
@@ -121,8 +129,8 @@ TOSDItem* AddRegistryLayer(int osdId, QRect geometry, bool show, TColor color) {
   layer->Height = geometry.height();
   layer->Show = show;
   layer->Color = color;
-  OSDLayerList.push_back(std::move(layer));
-  return OSDLayerList.back().get();
+  TestProject().OSDLayerList.push_back(std::move(layer));
+  return TestProject().OSDLayerList.back().get();
 }
 
 TMyMenuItem* AddRegistryMenu(int menuId, const QString& name, bool isIH) {
@@ -130,8 +138,8 @@ TMyMenuItem* AddRegistryMenu(int menuId, const QString& name, bool isIH) {
   menu->MenuID = menuId;
   menu->MenuName = name;
   menu->IsIHInterface = isIH;
-  MenuList.push_back(std::move(menu));
-  return MenuList.back().get();
+  TestProject().MenuList.push_back(std::move(menu));
+  return TestProject().MenuList.back().get();
 }
 
 TFullFileSystem::TFullFileSystem() {

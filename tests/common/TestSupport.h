@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the test programs: scripted answers for the user interface, temporary
 // project folders and small fixture writers.
+#include "editor/Project.h"
 #include "model/IconRegistry.h"
 #include "model/Messages.h"
 #include "model/Records.h"
@@ -49,12 +50,14 @@ QString WriteBitmap(const QString& path, int width, int height, unsigned rgb = 0
 
 // The folder that holds the bundled Base/ and Config/ beside the built programs.
 QString BundledAppFolder();
-// Resets the shared state and points AppPath/ConfigPath at the bundled library.
+// The project object a test builds in memory (made on first use, fresh after each reset).
+TProject& TestProject();
+// Drops the test project and points AppPath/ConfigPath at the bundled library.
 void ResetToBundledLibrary();
 // Processes posted events (window messages) until none are pending.
 void ProcessPostedMessages();
 
-// Entries appended to the shared registries, for tests that build a library in memory.
+// Entries appended to the test project's registries, for tests that build a library in memory.
 // An icon's bitmap file name is "NNN-Icon.bmp".
 TRIconItem* AddRegistryIcon(int code, TRIconType type, int width, int height);
 TOSDItem* AddRegistryLayer(int osdId, QRect geometry, bool show = true, TColor color = 0);

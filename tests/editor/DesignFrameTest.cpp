@@ -100,7 +100,7 @@ TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   EXPECT_TRUE(icon->CanEdit);
   EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{page->ItemList.front().get()});
   EXPECT_NE(frame.ImageOf(icon), nullptr);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(TestProject().IsModified());  // the page alone belongs to no project's list
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 
   // A drop on the tool window side or without an icon code places nothing.
@@ -328,7 +328,7 @@ TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
   AddIcon(6, 40, 40, ritSubMenu, "Lamp", "21");
   auto ih = std::make_unique<TIHInterfaceItem>();
   ih->IconCode = 6;
-  IHInterfaceList.push_back(std::move(ih));
+  TestProject().IH.IHInterfaceList.push_back(std::move(ih));
   auto page = MakePage();
   page->IsIHInterface = true;
   Place(*page, 6, 100, 100);
@@ -346,7 +346,7 @@ TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
   frame.Menu_IHInterface()->trigger();
   TDesignFrame::EditIHInterfaceHandler = nullptr;
   EXPECT_EQ(edited, &frame);
-  EXPECT_EQ(IHEditIconCode, 6);
+  EXPECT_EQ(frame.Page()->IHEditIconCode(), 6);
 }
 
 // A right press opens the popup only when it has a command to show: an empty popup grabs
@@ -358,7 +358,7 @@ TEST_F(DesignFrameTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
   AddIcon(4, 40, 40, ritImage, "Door");
   auto ih = std::make_unique<TIHInterfaceItem>();
   ih->IconCode = 4;
-  IHInterfaceList.push_back(std::move(ih));
+  TestProject().IH.IHInterfaceList.push_back(std::move(ih));
   const QPoint empty(400, 300), plain(110, 110), lamp(210, 110), door(310, 110);
   const struct {
     const char* what;
@@ -367,7 +367,7 @@ TEST_F(DesignFrameTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
     QPoint rightPress;
     bool shown;
   } cases[] = {
-      {"IH page, empty space, nothing selected", true, {}, empty, false},
+    {"IH page, empty space, nothing selected", true, {}, empty, false},
       {"IH page, empty space, plain icon selected", true, plain, empty, false},
       {"IH page, plain icon", true, plain, plain, false},
       {"editable page, plain icon", false, plain, plain, false},
@@ -400,7 +400,7 @@ TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
   frame.resize(frame.sizeHint());
   EXPECT_EQ(frame.width(), 720 + 408);
   EXPECT_EQ(frame.Panel_ToolWindow()->geometry(), QRect(720, 0, 408, frame.height()));
-  EXPECT_EQ(frame.ImageObjectPager()->height(), ObjectPagerHeight);
+  EXPECT_EQ(frame.ImageObjectPager()->height(), ObjectPagerHeightOf(TestProject().Settings.CurrentVideoStandard));
   EXPECT_EQ(frame.ImageObjectPager()->tabText(0), "Object Grid");
   EXPECT_EQ(frame.ImageObjectPager()->tabText(1), "Object Inspector");
   EXPECT_EQ(frame.ImageObjectPager()->tabText(2), "OSD Structure");
@@ -410,13 +410,12 @@ TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
   EXPECT_EQ(frame.RB_5InchPreview()->pos(), QPoint(156, 252));
   EXPECT_EQ(frame.RB_7InchPreview()->pos(), QPoint(262, 252));
   EXPECT_EQ(frame.RB_7InchPreview()->text(), "7 Inch Preview");
-  EXPECT_EQ(frame.Panel_Preview()->y(), ObjectPagerHeight);
+  EXPECT_EQ(frame.Panel_Preview()->y(), ObjectPagerHeightOf(TestProject().Settings.CurrentVideoStandard));
 }
 
 TEST_F(DesignFrameTest, TheObjectPagerIsAsHighAsTheVideoStandardAsks) {
   for (const auto& [standard, height] : {std::pair{"NTSC", 201}, std::pair{"PAL", 297}}) {
-    CurrentVideoStandard = QString::fromLatin1(standard);
-    UpdatePageGeometry();
+    TestProject().Settings.CurrentVideoStandard = QString::fromLatin1(standard);
     auto page = MakePage();
     TDesignFrame& frame = Show(*page, true);
     EXPECT_EQ(frame.ImageObjectPager()->height(), height) << standard;
@@ -604,7 +603,7 @@ class LayerTreeTest : public DesignFrameTest {
       layer->Width = 720;
       layer->Height = 480;
       layer->Show = true;
-      OSDLayerList.push_back(std::move(layer));
+      TestProject().OSDLayerList.push_back(std::move(layer));
     }
     AddIcon(1, 20, 20, ritImage, "OnOne");
     AddIcon(2, 20, 20, ritImage, "OnTwo");
@@ -655,7 +654,7 @@ TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   EXPECT_EQ(icon->LayerID, 4);
   EXPECT_EQ(tree->FindItemNode(icon)->parent(), tree->topLevelItem(3));
   EXPECT_EQ(tree->topLevelItem(1)->childCount(), 0);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(TestProject().IsModified());  // the page alone belongs to no project's list
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 
   // The same through a drop event of the tree: layer 5 this time.
@@ -857,8 +856,7 @@ TEST_F(DesignFrameTest, DotGridAndCentreCross) {
   EXPECT_EQ(image.pixelColor(101, 240), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(360, 240), QColor(Qt::black));
 
-  ShowIconView = true;
-  frame.ViewIcon();
+  frame.ViewIcon(true);
   image = Render(frame);
   EXPECT_NE(image.pixelColor(360, 101), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(8, 8), QColor(128, 128, 128));
@@ -875,8 +873,7 @@ TEST_F(DesignFrameTest, BitmapsShowInIconViewAndBackgroundsAlways) {
   QImage image = Render(frame);
   EXPECT_EQ(image.pixelColor(50, 50), background);  // label view: backgrounds stay bitmaps
   EXPECT_EQ(image.pixelColor(103, 103), background);  // the icon shows its label instead
-  ShowIconView = true;
-  frame.ViewIcon();
+  frame.ViewIcon(true);
   image = Render(frame);
   EXPECT_EQ(image.pixelColor(103, 103), lamp);
 }
@@ -885,10 +882,10 @@ TEST_F(DesignFrameTest, ABitmapReplacedByALargerOneStaysInsideItsIcon) {
   TRIconItem* entry = AddIcon(1, 20, 20, ritImage, "Lamp", "0", 2, 0xCC3300);
   auto page = MakePage();
   Place(*page, 1, 100, 100);
-  WriteBitmap(ProjectPath + "Icon/" + entry->ImageFileName, 60, 60, 0xCC3300);
-  entry->LoadImage();  // the placed icon keeps its 20 x 20 pixels
-  ShowIconView = true;
+  WriteBitmap(TestProject().ProjectPath + "Icon/" + entry->ImageFileName, 60, 60, 0xCC3300);
+  entry->LoadImage(TestProject().IconFolder());  // the placed icon keeps its 20 x 20 pixels
   TDesignFrame& frame = Show(*page);
+  frame.ViewIcon(true);
   const QImage image = Render(frame);
   const QColor lamp(0xCC, 0x33, 0x00);
   EXPECT_EQ(image.pixelColor(105, 105), lamp);

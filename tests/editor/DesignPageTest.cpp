@@ -22,7 +22,7 @@ TEST_F(DesignPageTest, DropPositionSnapsDownAndKeepsTheIconInsideRightAndBottom)
       {{0, 0}, {800, 40}, {-80, 0}},       // no clamping at the left edge
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TDesignPage::GetDropPosition(c.cursor, c.size), c.expected)
+    EXPECT_EQ(TDesignPage::GetDropPosition(c.cursor, c.size, 480), c.expected)
         << c.cursor.x() << "," << c.cursor.y();
 }
 
@@ -31,7 +31,6 @@ TEST_F(DesignPageTest, DroppedIconHasTab15IsMovableSelectedAndMarksTheProjectCha
   auto page = MakePage();
   TPageItem* other = Place(*page, 3, 0, 0);
   page->SelectImageItem(other, false);
-  LibraryDragging = true;
 
   TPageItem* icon = page->DropLibraryIcon(3, 701, 13);
 
@@ -43,8 +42,7 @@ TEST_F(DesignPageTest, DroppedIconHasTab15IsMovableSelectedAndMarksTheProjectCha
   EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{icon});
   EXPECT_FALSE(other->Selected);
   EXPECT_EQ(page->ItemList.back().get(), icon);
-  EXPECT_FALSE(LibraryDragging);
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(TestProject().IsModified());  // the page alone belongs to no project's list
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
 
@@ -56,21 +54,16 @@ TEST_F(DesignPageTest, DropFindsTheIconByItsCodeNotByItsPlaceInTheLibrary) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->Code(), 20);
   EXPECT_EQ(icon->Width, 30);
-
-  LibraryDragging = true;
   EXPECT_EQ(page->DropLibraryIcon(1, 100, 100), nullptr);  // position 1 is no code here
   EXPECT_EQ(page->ItemList.size(), 1u);
-  EXPECT_FALSE(LibraryDragging);
 }
 
 TEST_F(DesignPageTest, AnIconCodeTheGridCannotHoldPlacesNothing) {
   AddIcon(300, 20, 20);
   auto page = MakePage();
-  LibraryDragging = true;
   EXPECT_THROW(page->DropLibraryIcon(300, 100, 100), TError);
   EXPECT_TRUE(page->ItemList.empty());
   EXPECT_EQ(page->Grid.RecordCount(), 0);
-  EXPECT_FALSE(LibraryDragging);
   EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -82,7 +75,7 @@ TEST_F(DesignPageTest, SelectionDecidesWhichPopupEntriesShow) {
   AddIcon(3, 40, 40, rtiButton, "Lamp", "0");
   auto ih = std::make_unique<TIHInterfaceItem>();
   ih->IconCode = 3;
-  IHInterfaceList.push_back(std::move(ih));
+  TestProject().IH.IHInterfaceList.push_back(std::move(ih));
 
   struct Case {
     int code;
@@ -529,7 +522,7 @@ TEST_F(DesignPageTest, EditIHInterfaceNeedsExactlyOneIcon) {
   EXPECT_FALSE(page->PrepareIHInterfaceEdit());
   page->SelectImageItem(a, false);
   EXPECT_TRUE(page->PrepareIHInterfaceEdit());
-  EXPECT_EQ(IHEditIconCode, 7);
+  EXPECT_EQ(page->IHEditIconCode(), 7);
   page->SelectImageItem(b, true);
   EXPECT_FALSE(page->PrepareIHInterfaceEdit());
 }
@@ -548,9 +541,9 @@ TEST_F(DesignPageTest, AppliedLayersGiveRectanglesForPositiveIDs) {
     item->Show = show;
     return item;
   };
-  OSDLayerList.push_back(layer(0, 0, true));
-  OSDLayerList.push_back(layer(3, 40, false));
-  OSDLayerList.push_back(layer(4, 60, true));
+  TestProject().OSDLayerList.push_back(layer(0, 0, true));
+  TestProject().OSDLayerList.push_back(layer(3, 40, false));
+  TestProject().OSDLayerList.push_back(layer(4, 60, true));
   auto page = MakePage();
   page->LoadBaseOSDLayer();
   page->ApplyOSDLayers();
@@ -567,7 +560,7 @@ TEST_F(DesignPageTest, AppliedLayersGiveRectanglesForPositiveIDs) {
 TEST_F(DesignPageTest, AnIconMovesToAnotherLayerOfAnEditablePageOnly) {
   auto layer = std::make_unique<TOSDItem>();
   layer->OSDID = 4;
-  OSDLayerList.push_back(std::move(layer));
+  TestProject().OSDLayerList.push_back(std::move(layer));
   AddIcon(1, 20, 20);
   auto page = MakePage();
   page->LoadBaseOSDLayer();
@@ -577,7 +570,7 @@ TEST_F(DesignPageTest, AnIconMovesToAnotherLayerOfAnEditablePageOnly) {
   EXPECT_EQ(icon->LayerID, 4);
   page->Editable = false;
   EXPECT_FALSE(page->MoveIconToLayer(icon, 4));
-  EXPECT_FALSE(ProjectChanged);
+  EXPECT_FALSE(TestProject().IsModified());  // the page alone belongs to no project's list
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
 
@@ -601,19 +594,19 @@ TEST_F(DesignPageTest, BackgroundChangeGivesTheFirstIconTheNewEntry) {
   AddIcon(9, 720, 480, ritBackground, "New");
   auto page = MakePage();
   TPageItem* background = Place(*page, 0, 0, 0);
-  CurrentMainBackgroundCode = 9;
+  TestProject().Settings.CurrentMainBackgroundCode = 9;
   page->ChanageMainBackground();
   EXPECT_EQ(background->Code(), 9);
   EXPECT_EQ(page->Grid.Record(0).Code, 9);
   EXPECT_EQ(page->Grid.Record(0).Description, "New");
 
-  CurrentMainBackgroundCode = 42;  // unknown: the icon keeps its entry
+  TestProject().Settings.CurrentMainBackgroundCode = 42;  // unknown: the icon keeps its entry
   page->ChanageMainBackground();
   EXPECT_EQ(background->Code(), 9);
 }
 
 TEST_F(DesignPageTest, ClearEmptiesIconsGridSelectionAndLayerCopies) {
-  OSDLayerList.push_back(std::make_unique<TOSDItem>());
+  TestProject().OSDLayerList.push_back(std::make_unique<TOSDItem>());
   AddIcon(1, 20, 20);
   auto page = MakePage();
   page->LoadBaseOSDLayer();

@@ -1,6 +1,6 @@
 #pragma once
 // A small world for design editor tests: an icon registry of the test's own, with bitmaps in
-// a temporary Icon folder that ProjectPath points at, an NTSC page geometry, and a receiver
+// a temporary Icon folder that TestProject().ProjectPath points at, an NTSC page geometry, and a receiver
 // that stands in for the main window and records the window messages posted to it.
 #include "TestSupport.h"
 
@@ -34,9 +34,8 @@ class TEditorTest : public ::testing::Test {
   void SetUp() override {
     ResetToBundledLibrary();
     ASSERT_TRUE(FFolder.isValid());
-    ProjectPath = FFolder.path() + QStringLiteral("/");
-    CurrentVideoStandard = QStringLiteral("NTSC");
-    UpdatePageGeometry();
+    TestProject().ProjectPath = FFolder.path() + QStringLiteral("/");
+    TestProject().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
     SetMainWindowTarget(&Log);
   }
 
@@ -52,7 +51,7 @@ class TEditorTest : public ::testing::Test {
                       const QString& callId = QStringLiteral("0"), int layerId = 2,
                       unsigned rgb = 0x336699) {
     const QString fileName = ZeroPad(code, 3) + QLatin1Char('-') + description + QStringLiteral(".bmp");
-    WriteBitmap(ProjectPath + QStringLiteral("Icon/") + fileName, width, height, rgb);
+    WriteBitmap(TestProject().ProjectPath + QStringLiteral("Icon/") + fileName, width, height, rgb);
     auto item = std::make_unique<TRIconItem>();
     item->Code = code;
     item->IconType = type;
@@ -60,14 +59,14 @@ class TEditorTest : public ::testing::Test {
     item->Description = description;
     item->CallID = callId;
     item->LayerID = layerId;
-    item->LoadImage();
-    return IconManager.Append(std::move(item));
+    item->LoadImage(TestProject().IconFolder());
+    return TestProject().IconManager.Append(std::move(item));
   }
 
   // An editable page holding nothing yet; its changes are logged as WM_CHANGEDATA 1, the
   // notice the project takes from it.
   std::unique_ptr<TDesignPage> MakePage(bool editable = true, int menuId = 1) {
-    auto page = std::make_unique<TDesignPage>(menuId);
+    auto page = std::make_unique<TDesignPage>(TestProject(), menuId);
     page->Editable = editable;
     QObject::connect(page.get(), &TDesignPage::contentChanged, &Log,
                      [this] { Log.Messages.push_back(ChangeData()); });

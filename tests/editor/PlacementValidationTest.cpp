@@ -48,7 +48,6 @@ class PlacementCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    DesignPages.clear();
     SetMainWindowTarget(&requests);
     const struct {
       int code;
@@ -61,19 +60,18 @@ class PlacementCheck : public ::testing::Test {
       icon->Width = 40;
       icon->Height = 40;
       icon->ImageFileName = QString("%1-x.bmp").arg(i.code, 3, 10, QChar('0'));
-      IconManager.Append(std::move(icon));
+      TestProject().IconManager.Append(std::move(icon));
     }
   }
   void TearDown() override {
     SetMainWindowTarget(nullptr);
-    DesignPages.clear();
     ResetToBundledLibrary();
   }
 
   TDesignPage* AddPage(int menuId, const QString& name) {
     AddRegistryMenu(menuId, name);
-    DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
-    return DesignPages.back().get();
+    TestProject().AddDesignPage(menuId);
+    return TestProject().DesignPages().back().get();
   }
 
   // Runs the check; returns the error shown, or empty when it passed.
@@ -81,7 +79,7 @@ class PlacementCheck : public ::testing::Test {
     TScriptedUserInterface ui;
     bool passed = false;
     try {
-      passed = CheckIconPlacement();
+      passed = CheckIconPlacement(TestProject());
     } catch (const TAbort&) {
     }
     ProcessPostedMessages();
@@ -125,9 +123,10 @@ TEST_F(PlacementCheck, IconsAtTheEndsOfTheIntRangeAreComparedExactly) {
       {least, least + 40, false},
   };
   for (const auto& c : cases) {
-    DesignPages.clear();
-    FreeListObjects(MenuList);
-    TDesignPage* page = AddPage(3, "Main");
+    FreeListObjects(TestProject().MenuList);
+    AddRegistryMenu(3, "Main");
+    TDesignPage* page = TestProject().DesignPages().empty() ? TestProject().AddDesignPage(3)
+                                                            : TestProject().ReplaceDesignPage(0, 3);
     page->AddIconItem(-1, 12, 2, c.firstLeft, 100);
     page->AddIconItem(-1, 15, 2, c.secondLeft, 100);
     const std::string label = std::to_string(c.firstLeft) + " / " + std::to_string(c.secondLeft);

@@ -14,10 +14,10 @@ class IHInterfaceFile : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    ProjectPath = WithTrailingSeparator(dir.path());
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
   }
   void TearDown() override { ResetToBundledLibrary(); }
-  void Write(const QByteArray& xml) { WriteTextFile(ProjectPath + "IHInterface.xml", xml); }
+  void Write(const QByteArray& xml) { WriteTextFile(TestProject().ProjectPath + "IHInterface.xml", xml); }
   QTemporaryDir dir;
 };
 
@@ -34,21 +34,21 @@ TEST_F(IHInterfaceFile, ReadsRecordsWithTypeAndMenuFromTheirGroup) {
         "  <Lighting IconCode=\"30\" Enable=\" 1\"/>"
         " </IHInterface>"
         "</Root>");
-  LoadIHInterface();
-  EXPECT_EQ(CurrentIHHeadData, QByteArray("#"));
-  ASSERT_EQ(IHInterfaceList.size(), 2u);
-  const TIHInterfaceItem& air = *IHInterfaceList[0];
+  TestProject().IH.LoadIHInterface(TestProject().ProjectPath);
+  EXPECT_EQ(TestProject().IH.CurrentIHHeadData, QByteArray("#"));
+  ASSERT_EQ(TestProject().IH.IHInterfaceList.size(), 2u);
+  const TIHInterfaceItem& air = *TestProject().IH.IHInterfaceList[0];
   EXPECT_EQ(air.IHType, ihtAirCon);
   EXPECT_EQ(air.MenuID, 70);
   EXPECT_TRUE(air.Enable);
   ASSERT_EQ(air.CmdList.size(), 2u);
   EXPECT_EQ(air.CmdList[0]->CmdName, "Res_Close");  // file order kept
   EXPECT_FALSE(air.CmdList[1]->Enable);             // only "1" is true
-  EXPECT_EQ(IHInterfaceList[1]->IHType, ihtLighting);  // an unknown type name
-  EXPECT_FALSE(IHInterfaceList[1]->Enable);
-  EXPECT_EQ(FindIHItemByCode(30), IHInterfaceList[0].get());
-  EXPECT_TRUE(IsIHIcon(30));
-  EXPECT_FALSE(IsIHIcon(31));
+  EXPECT_EQ(TestProject().IH.IHInterfaceList[1]->IHType, ihtLighting);  // an unknown type name
+  EXPECT_FALSE(TestProject().IH.IHInterfaceList[1]->Enable);
+  EXPECT_EQ(TestProject().IH.FindIHItemByCode(30), TestProject().IH.IHInterfaceList[0].get());
+  EXPECT_TRUE(TestProject().IH.IsIHIcon(30));
+  EXPECT_FALSE(TestProject().IH.IsIHIcon(31));
 }
 
 TEST_F(IHInterfaceFile, SaveGroupsByTypeUnderFixedMenusAndReadsBack) {
@@ -63,10 +63,10 @@ TEST_F(IHInterfaceFile, SaveGroupsByTypeUnderFixedMenusAndReadsBack) {
     cmd->Enable = true;
     record->CmdList.push_back(std::move(cmd));
   }
-  IHInterfaceList.push_back(std::move(record));
-  CurrentIHHeadData.clear();
-  SaveIHInterface(ProjectPath);
-  EXPECT_EQ(ReadFileBytes(ProjectPath + "IHInterface.xml"),
+  TestProject().IH.IHInterfaceList.push_back(std::move(record));
+  TestProject().IH.CurrentIHHeadData.clear();
+  TestProject().IH.SaveIHInterface(TestProject().ProjectPath);
+  EXPECT_EQ(ReadFileBytes(TestProject().ProjectPath + "IHInterface.xml"),
             "<Root CurrIHHeadData=\"\">\n"
             "  <IHInterface Type=\"Lighting\" MenuID=\"61\">\n"
             "    <Lighting IconCode=\"40\" Enable=\"0\">\n"
@@ -78,13 +78,13 @@ TEST_F(IHInterfaceFile, SaveGroupsByTypeUnderFixedMenusAndReadsBack) {
             "  <IHInterface Type=\"Curtain\" MenuID=\"63\" />\n"
             "  <IHInterface Type=\"Scenario\" MenuID=\"64\" />\n"
             "</Root>\n");
-  ClearIHInterface();
-  CurrentIHHeadData = ":";
-  LoadIHInterface();
-  EXPECT_TRUE(CurrentIHHeadData.isEmpty());
-  ASSERT_EQ(IHInterfaceList.size(), 1u);
-  EXPECT_EQ(IHInterfaceList[0]->MenuID, 61);
-  EXPECT_EQ(IHInterfaceList[0]->CmdList[1]->CmdName, "Cmd_Status");
+  TestProject().IH.ClearIHInterface();
+  TestProject().IH.CurrentIHHeadData = ":";
+  TestProject().IH.LoadIHInterface(TestProject().ProjectPath);
+  EXPECT_TRUE(TestProject().IH.CurrentIHHeadData.isEmpty());
+  ASSERT_EQ(TestProject().IH.IHInterfaceList.size(), 1u);
+  EXPECT_EQ(TestProject().IH.IHInterfaceList[0]->MenuID, 61);
+  EXPECT_EQ(TestProject().IH.IHInterfaceList[0]->CmdList[1]->CmdName, "Cmd_Status");
 }
 
 TEST_F(IHInterfaceFile, BadFilesStopWithTheFileNamedAndKeepEarlierRecords) {
@@ -92,20 +92,20 @@ TEST_F(IHInterfaceFile, BadFilesStopWithTheFileNamedAndKeepEarlierRecords) {
         "<Lighting IconCode=\"1\" Enable=\"1\"/><Lighting IconCode=\"x\" Enable=\"1\"/>"
         "</IHInterface></Root>");
   try {
-    LoadIHInterface();
+    TestProject().IH.LoadIHInterface(TestProject().ProjectPath);
     FAIL() << "no error";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("IHInterface.xml"));
     EXPECT_TRUE(e.text().contains("IconCode"));
   }
-  EXPECT_EQ(IHInterfaceList.size(), 1u);
+  EXPECT_EQ(TestProject().IH.IHInterfaceList.size(), 1u);
 }
 
 TEST_F(IHInterfaceFile, MissingFileKeepsListAndHead) {
-  CurrentIHHeadData = "!";
-  LoadIHInterface();
-  EXPECT_EQ(CurrentIHHeadData, QByteArray("!"));
-  EXPECT_TRUE(IHInterfaceList.empty());
+  TestProject().IH.CurrentIHHeadData = "!";
+  TestProject().IH.LoadIHInterface(TestProject().ProjectPath);
+  EXPECT_EQ(TestProject().IH.CurrentIHHeadData, QByteArray("!"));
+  EXPECT_TRUE(TestProject().IH.IHInterfaceList.empty());
 }
 
 TEST(IHHelpers, FlagsTypeNamesAndCommandOrder) {

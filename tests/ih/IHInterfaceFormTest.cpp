@@ -25,29 +25,27 @@ class IHInterfaceForm : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    FreeListObjects(DesignPages);
-    ProjectPath = WithTrailingSeparator(dir.path());
-    DesignPages.push_back(std::make_unique<TDesignPage>(61));
-    Page = DesignPages.back().get();
-    CurrentDesignFrame = Page;
-    CurrentIHHeadData = ":";
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
+    TestProject().AddDesignPage(61);
+    Page = TestProject().DesignPages().back().get();
+    TestProject().CurrentDesignFrame = Page;
+    TestProject().IH.CurrentIHHeadData = ":";
   }
   void TearDown() override {
-    FreeListObjects(DesignPages);
     ResetToBundledLibrary();
   }
 
   // A library icon with a one-colour bitmap.
   void AddIcon(int code, TRIconType type, QRgb color = 0x3366CC) {
     const QString name = ZeroPad(code, 3) + "-Icon.bmp";
-    WriteBitmap(ProjectPath + "Icon/" + name, 40, 40, color);
+    WriteBitmap(TestProject().ProjectPath + "Icon/" + name, 40, 40, color);
     auto entry = std::make_unique<TRIconItem>();
     entry->Code = code;
     entry->IconType = type;
     entry->CallID = "-1";
     entry->ImageFileName = name;
-    entry->LoadImage();
-    IconManager.Append(std::move(entry));
+    entry->LoadImage(TestProject().IconFolder());
+    TestProject().IconManager.Append(std::move(entry));
   }
   // An IH record with every command of its type: enabled, text = name + code.
   TIHInterfaceItem* AddRecord(int code, TIHInterfaceType type) {
@@ -62,8 +60,8 @@ class IHInterfaceForm : public ::testing::Test {
       cmd->Cmd = name.right(4) + QString::number(code);
       record->CmdList.push_back(std::move(cmd));
     }
-    IHInterfaceList.push_back(std::move(record));
-    return IHInterfaceList.back().get();
+    TestProject().IH.IHInterfaceList.push_back(std::move(record));
+    return TestProject().IH.IHInterfaceList.back().get();
   }
   void Place(int code, int left = 0) { ASSERT_TRUE(Page->AddIconItem(1, code, 2, left, 0)); }
 
@@ -73,7 +71,7 @@ class IHInterfaceForm : public ::testing::Test {
     EXPECT_TRUE(control) << name.toStdString();
     return control;
   }
-  QString SavedFile() const { return QString::fromUtf8(ReadFileBytes(ProjectPath + "IHInterface.xml")); }
+  QString SavedFile() const { return QString::fromUtf8(ReadFileBytes(TestProject().ProjectPath + "IHInterface.xml")); }
 
   QTemporaryDir dir;
   TDesignPage* Page = nullptr;
@@ -85,7 +83,7 @@ TEST_F(IHInterfaceForm, WithoutQualifyingIconsTheDialogIsOnlyItsBottomStrip) {
   AddRecord(30, ihtLighting);  // not a sub-menu icon: no frame
   AddRecord(31, ihtAirCon);    // not on the page: no frame
   Place(30);
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   EXPECT_EQ(form.windowTitle(), "IH Interface");
   EXPECT_TRUE(form.Frames().empty());
   EXPECT_EQ(form.size(), QSize(500, 40));
@@ -96,15 +94,15 @@ TEST_F(IHInterfaceForm, WithoutQualifyingIconsTheDialogIsOnlyItsBottomStrip) {
 TEST_F(IHInterfaceForm, ClientHeightSumsTheFramesUpTo650ThenScrolls) {
   const struct { int frames; int height; bool scrolls; } cases[] = {{1, 218, false}, {3, 574, false}, {4, 650, true}};
   for (const auto& c : cases) {
-    FreeListObjects(IHInterfaceList);
+    FreeListObjects(TestProject().IH.IHInterfaceList);
     Page->Clear();
-    IconManager.ClearItemList();
+    TestProject().IconManager.ClearItemList();
     for (int i = 0; i < c.frames; ++i) {
       AddIcon(40 + i, ritSubMenu);
       AddRecord(40 + i, ihtAirCon);
       Place(40 + i, i * 40);
     }
-    TIHInterfaceForm form;
+    TIHInterfaceForm form(*Page);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.Frames().size(), static_cast<size_t>(c.frames));
@@ -130,7 +128,7 @@ TEST_F(IHInterfaceForm, EachTypeGetsItsFrameWithControlsNamedAfterItsCommands) {
   AddIcon(49, ritBackground);
   Place(49);
   for (int i = 3; i >= 0; --i) Place(50 + i, 40 * i);  // page positions 1..4, reversed
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   ASSERT_EQ(form.Frames().size(), 4u);
   for (int i = 0; i < 4; ++i) {
     const TIHFrame* frame = form.Frames()[i];  // record order
@@ -162,8 +160,8 @@ TEST_F(IHInterfaceForm, FramesShowTheRecordAndMarkTheChosenIcon) {
   AddRecord(21, ihtLighting);
   Place(20);
   Place(21, 100);
-  IHEditIconCode = 21;
-  TIHInterfaceForm form;
+  Page->SelectImageItem(Page->ItemList.back().get(), false);  // the icon the editor opens for
+  TIHInterfaceForm form(*Page);
   ASSERT_EQ(form.Frames().size(), 2u);
   TIHFrame* plain = form.Frames()[0];
   TIHFrame* chosen = form.Frames()[1];
@@ -186,7 +184,7 @@ TEST_F(IHInterfaceForm, UntickedCommandIsStoredDisabledWithItsTextKept) {
   TIHInterfaceItem* record = AddRecord(20, ihtLighting);
   AddRecord(99, ihtCurtain);  // not on the page: written back unchanged
   Place(20);
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   form.show();
   TIHFrame* frame = form.Frames().at(0);
   QTest::mouseClick(Control<QCheckBox>(frame, "CB_Cmd_Open"), Qt::LeftButton, Qt::NoModifier, {4, 4});
@@ -201,7 +199,7 @@ TEST_F(IHInterfaceForm, UntickedCommandIsStoredDisabledWithItsTextKept) {
   EXPECT_FALSE(record->FindCmd("Cmd_Open")->Enable);
   EXPECT_EQ(record->FindCmd("Cmd_Open")->Cmd, "Open20");
   EXPECT_EQ(record->FindCmd("Res_Close")->Cmd, "ABCDEFGHIJKLM");
-  EXPECT_EQ(CurrentIHHeadData, "#");
+  EXPECT_EQ(TestProject().IH.CurrentIHHeadData, "#");
   const QString file = SavedFile();
   EXPECT_TRUE(file.contains(R"(<Root CurrIHHeadData="#">)")) << file.toStdString();
   EXPECT_TRUE(file.contains(R"(<Cmd CmdName="Cmd_Open" Enable="0" Cmd="Open20" />)")) << file.toStdString();
@@ -215,7 +213,7 @@ TEST_F(IHInterfaceForm, TheSameIconTwiceGivesTwoFramesAndTheLaterOneDecides) {
   TIHInterfaceItem* record = AddRecord(20, ihtScenario);
   Place(20);
   Place(20, 200);
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   ASSERT_EQ(form.Frames().size(), 2u);
   EXPECT_EQ(form.Frames()[0]->objectName(), "IHI_0");
   EXPECT_EQ(form.Frames()[1]->objectName(), "IHI_1");
@@ -233,11 +231,11 @@ TEST_F(IHInterfaceForm, AFailedWriteKeepsThePreviousValuesAndTheDialogOpen) {
   TIHInterfaceItem* record = AddRecord(20, ihtLighting);
   Place(20);
   // A folder below a regular file cannot be created, whoever runs the test.
-  WriteTextFile(ProjectPath + "blocker", "x");
-  const QString writable = ProjectPath;
-  TIHInterfaceForm form;
+  WriteTextFile(TestProject().ProjectPath + "blocker", "x");
+  const QString writable = TestProject().ProjectPath;
+  TIHInterfaceForm form(*Page);
   form.show();
-  ProjectPath = writable + "blocker/project/";
+  TestProject().ProjectPath = writable + "blocker/project/";
   Control<QLineEdit>(form.Frames()[0], "Edit_Cmd_Status")->setText("changed");
   Control<QCheckBox>(form.Frames()[0], "CB_Cmd_Close")->setChecked(false);
   form.Edit_IHHeadData()->setText("#");
@@ -249,55 +247,55 @@ TEST_F(IHInterfaceForm, AFailedWriteKeepsThePreviousValuesAndTheDialogOpen) {
   EXPECT_NE(form.result(), QDialog::Accepted);
   EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "atus20");
   EXPECT_TRUE(record->FindCmd("Cmd_Close")->Enable);
-  EXPECT_EQ(CurrentIHHeadData, ":");
+  EXPECT_EQ(TestProject().IH.CurrentIHHeadData, ":");
 
   // Once the folder can be written, the same OK keeps the edits.
-  ProjectPath = writable;
+  TestProject().ProjectPath = writable;
   QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "changed");
   EXPECT_FALSE(record->FindCmd("Cmd_Close")->Enable);
-  EXPECT_EQ(CurrentIHHeadData, "#");
+  EXPECT_EQ(TestProject().IH.CurrentIHHeadData, "#");
 }
 
 TEST_F(IHInterfaceForm, CancelChangesNothing) {
   AddIcon(20, ritSubMenu);
   TIHInterfaceItem* record = AddRecord(20, ihtLighting);
   Place(20);
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   form.show();
   Control<QLineEdit>(form.Frames()[0], "Edit_Cmd_Status")->setText("changed");
   form.Edit_IHHeadData()->clear();
   QTest::mouseClick(form.Btn_Cancel(), Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "atus20");
-  EXPECT_EQ(CurrentIHHeadData, ":");
-  EXPECT_FALSE(QFileInfo::exists(ProjectPath + "IHInterface.xml"));
+  EXPECT_EQ(TestProject().IH.CurrentIHHeadData, ":");
+  EXPECT_FALSE(QFileInfo::exists(TestProject().ProjectPath + "IHInterface.xml"));
 }
 
 TEST_F(IHInterfaceForm, TheHeadIsOneByteOrNone) {
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   form.Edit_IHHeadData()->clear();
   form.Btn_OKClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_TRUE(CurrentIHHeadData.isEmpty());
+  EXPECT_TRUE(TestProject().IH.CurrentIHHeadData.isEmpty());
   EXPECT_TRUE(SavedFile().contains(R"(<Root CurrIHHeadData="">)"));
 
-  TIHInterfaceForm wide;
+  TIHInterfaceForm wide(*Page);
   wide.Edit_IHHeadData()->setText(QString::fromUtf8("中"));  // two bytes in the device encoding
   wide.Btn_OKClick();
   EXPECT_NE(wide.result(), QDialog::Accepted);
   EXPECT_EQ(ui.Errors.size(), 1);
-  EXPECT_TRUE(CurrentIHHeadData.isEmpty());
+  EXPECT_TRUE(TestProject().IH.CurrentIHHeadData.isEmpty());
 }
 
 TEST_F(IHInterfaceForm, TextsLongerThanTheLimitAreShownWholeAndKeptByOK) {
   AddIcon(20, ritSubMenu);
   TIHInterfaceItem* record = AddRecord(20, ihtLighting);
   record->FindCmd("Cmd_Status")->Cmd = "ABCDEFGHIJKLMNOP";  // 16 characters, from the file
-  CurrentIHHeadData = "::";
+  TestProject().IH.CurrentIHHeadData = "::";
   Place(20);
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   form.show();
   QLineEdit* status = Control<QLineEdit>(form.Frames().at(0), "Edit_Cmd_Status");
   EXPECT_EQ(status->text(), "ABCDEFGHIJKLMNOP");
@@ -317,12 +315,10 @@ TEST_F(IHInterfaceForm, TextsLongerThanTheLimitAreShownWholeAndKeptByOK) {
   EXPECT_TRUE(SavedFile().contains(R"(Cmd="ABCDEFGHIJKLMNO")"));
 }
 
-TEST_F(IHInterfaceForm, NoCurrentPageGivesNoFrames) {
+TEST_F(IHInterfaceForm, APageWithoutTheRecordsIconsGivesNoFrames) {
   AddIcon(20, ritSubMenu);
   AddRecord(20, ihtLighting);
-  Place(20);
-  CurrentDesignFrame = nullptr;
-  TIHInterfaceForm form;
+  TIHInterfaceForm form(*Page);
   EXPECT_TRUE(form.Frames().empty());
   EXPECT_EQ(form.height(), 40);
 }

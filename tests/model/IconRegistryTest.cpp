@@ -16,8 +16,8 @@ class IconRegistry : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    ProjectPath = WithTrailingSeparator(dir.path());
-    config = ProjectPath + "IconConfig.xml";
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
+    config = TestProject().ProjectPath + "IconConfig.xml";
   }
   void TearDown() override { ResetToBundledLibrary(); }
   void Config(const QByteArray& records) { WriteTextFile(config, "<Root>" + records + "</Root>"); }
@@ -26,20 +26,20 @@ class IconRegistry : public ::testing::Test {
 };
 
 TEST_F(IconRegistry, EntriesTakeDescriptionKindAndSizeFromTheirFiles) {
-  WriteBitmap(ProjectPath + "Icon/003-Arrow.bmp", 40, 24);
-  WriteBitmap(ProjectPath + "Icon/005-Menu.bmp", 64, 48);
-  WriteBitmap(ProjectPath + "Icon/005s-Menu.bmp", 64, 48, 0xFF0000);
-  WriteBitmap(ProjectPath + "Icon/006-Setup.bmp", 32, 32);
+  WriteBitmap(TestProject().ProjectPath + "Icon/003-Arrow.bmp", 40, 24);
+  WriteBitmap(TestProject().ProjectPath + "Icon/005-Menu.bmp", 64, 48);
+  WriteBitmap(TestProject().ProjectPath + "Icon/005s-Menu.bmp", 64, 48, 0xFF0000);
+  WriteBitmap(TestProject().ProjectPath + "Icon/006-Setup.bmp", 32, 32);
   Config("<I IconCode=\"3\" GroupID=\"2\" LayerID=\"3\" CallID=\"-1\" IconType=\"3\"/>"
          "<I IconCode=\"4\" GroupID=\"2\" LayerID=\"3\" CallID=\"0\" IconType=\"9\"/>"
          "<I IconCode=\"5\" GroupID=\"1\" LayerID=\"2\" CallID=\"11\" IconType=\"4\"/>"
          "<I IconCode=\"6\" GroupID=\"1\" LayerID=\"2\" CallID=\"12\" IconType=\"4\"/>"
          "<I IconCode=\"7\" GroupID=\"1\" LayerID=\"2\" CallID=\"x\"/>");
-  IconManager.LoadFromFile(config);
-  ASSERT_EQ(IconManager.ItemCount(), 5);
-  for (int i = 0; i < IconManager.ItemCount(); ++i) IconManager.GetItem(i)->LoadImage();
+  TestProject().IconManager.LoadFromFile(config, TestProject().IconFolder());
+  ASSERT_EQ(TestProject().IconManager.ItemCount(), 5);
+  for (int i = 0; i < TestProject().IconManager.ItemCount(); ++i) TestProject().IconManager.GetItem(i)->LoadImage(TestProject().IconFolder());
 
-  TRIconItem* arrow = IconManager.GetItemByCode(3);
+  TRIconItem* arrow = TestProject().IconManager.GetItemByCode(3);
   EXPECT_EQ(arrow->Description, "Arrow");
   EXPECT_EQ(arrow->IconType, ritImage);
   EXPECT_EQ(arrow->GroupID, 2);
@@ -47,28 +47,28 @@ TEST_F(IconRegistry, EntriesTakeDescriptionKindAndSizeFromTheirFiles) {
   EXPECT_EQ(arrow->Width, 40);
   EXPECT_EQ(arrow->Height, 24);
 
-  TRIconItem* noBitmap = IconManager.GetItemByCode(4);
+  TRIconItem* noBitmap = TestProject().IconManager.GetItemByCode(4);
   EXPECT_EQ(noBitmap->IconType, ritBackground);  // an unknown kind
   EXPECT_TRUE(noBitmap->ImageFileName.isEmpty());
   EXPECT_TRUE(noBitmap->Description.isEmpty());
   EXPECT_EQ(noBitmap->Width, 0);
   EXPECT_EQ(noBitmap->Height, 0);
 
-  TRIconItem* menu = IconManager.GetItemByCode(5);
+  TRIconItem* menu = TestProject().IconManager.GetItemByCode(5);
   EXPECT_EQ(menu->IconType, ritSubMenu);
   EXPECT_EQ(menu->DownImageFileName, "005s-Menu.bmp");
   EXPECT_FALSE(menu->DownImage().isNull());
   EXPECT_EQ(menu->DownImage().pixelColor(1, 1), QColor(255, 0, 0));
 
-  TRIconItem* setup = IconManager.GetItemByCode(6);
+  TRIconItem* setup = TestProject().IconManager.GetItemByCode(6);
   EXPECT_EQ(setup->DownImageFileName, "006s-Setup.bmp");
   EXPECT_TRUE(setup->DownImage().isNull());
 
-  EXPECT_EQ(IconManager.GetItemByCode(7)->IconType, ritBackground);  // no IconType at all
+  EXPECT_EQ(TestProject().IconManager.GetItemByCode(7)->IconType, ritBackground);  // no IconType at all
   int menuId = 0;
   EXPECT_TRUE(menu->CallMenuID(menuId));
   EXPECT_EQ(menuId, 11);
-  EXPECT_FALSE(IconManager.GetItemByCode(7)->CallMenuID(menuId));
+  EXPECT_FALSE(TestProject().IconManager.GetItemByCode(7)->CallMenuID(menuId));
 }
 
 TEST_F(IconRegistry, MagentaPixelsAreTransparent) {
@@ -76,9 +76,9 @@ TEST_F(IconRegistry, MagentaPixelsAreTransparent) {
   image.fill(QColor(255, 0, 255));
   image.setPixelColor(0, 0, QColor(10, 20, 30));
   image.setPixelColor(1, 0, QColor(254, 0, 255));
-  QDir().mkpath(ProjectPath + "Icon");
-  ASSERT_TRUE(image.save(ProjectPath + "Icon/001-Mix.bmp", "BMP"));
-  const QImage loaded = LoadTransparentBitmap(ProjectPath + "Icon/001-Mix.bmp");
+  QDir().mkpath(TestProject().ProjectPath + "Icon");
+  ASSERT_TRUE(image.save(TestProject().ProjectPath + "Icon/001-Mix.bmp", "BMP"));
+  const QImage loaded = LoadTransparentBitmap(TestProject().ProjectPath + "Icon/001-Mix.bmp");
   EXPECT_EQ(qAlpha(loaded.pixel(0, 0)), 255);
   EXPECT_EQ(qAlpha(loaded.pixel(1, 0)), 255);
   EXPECT_EQ(qAlpha(loaded.pixel(2, 0)), 0);
@@ -88,20 +88,20 @@ TEST_F(IconRegistry, MagentaPixelsAreTransparent) {
 TEST_F(IconRegistry, DuplicateCodesBoundsAndRepeatedLoads) {
   Config("<I IconCode=\"2\" GroupID=\"1\" LayerID=\"1\" CallID=\"a\"/>"
          "<I IconCode=\"2\" GroupID=\"9\" LayerID=\"1\" CallID=\"b\"/>");
-  IconManager.LoadFromFile(config);
-  EXPECT_EQ(IconManager.ItemCount(), 2);
-  EXPECT_EQ(IconManager.GetItemByCode(2)->CallID, "a");
-  EXPECT_EQ(IconManager.GetItem(-1), nullptr);
-  EXPECT_EQ(IconManager.GetItem(2), nullptr);
-  EXPECT_EQ(IconManager.GetItem(1)->CallID, "b");
-  IconManager.LoadFromFile(config);
-  EXPECT_EQ(IconManager.ItemCount(), 4);
-  EXPECT_EQ(IconManager.GetItemByCode(2)->CallID, "a");
-  IconManager.LoadFromFile(ProjectPath + "missing.xml");
-  EXPECT_EQ(IconManager.ItemCount(), 4);
-  IconManager.ClearItemList();
-  EXPECT_EQ(IconManager.ItemCount(), 0);
-  EXPECT_EQ(IconManager.GetItemByCode(2), nullptr);
+  TestProject().IconManager.LoadFromFile(config, TestProject().IconFolder());
+  EXPECT_EQ(TestProject().IconManager.ItemCount(), 2);
+  EXPECT_EQ(TestProject().IconManager.GetItemByCode(2)->CallID, "a");
+  EXPECT_EQ(TestProject().IconManager.GetItem(-1), nullptr);
+  EXPECT_EQ(TestProject().IconManager.GetItem(2), nullptr);
+  EXPECT_EQ(TestProject().IconManager.GetItem(1)->CallID, "b");
+  TestProject().IconManager.LoadFromFile(config, TestProject().IconFolder());
+  EXPECT_EQ(TestProject().IconManager.ItemCount(), 4);
+  EXPECT_EQ(TestProject().IconManager.GetItemByCode(2)->CallID, "a");
+  TestProject().IconManager.LoadFromFile(TestProject().ProjectPath + "missing.xml", TestProject().IconFolder());
+  EXPECT_EQ(TestProject().IconManager.ItemCount(), 4);
+  TestProject().IconManager.ClearItemList();
+  EXPECT_EQ(TestProject().IconManager.ItemCount(), 0);
+  EXPECT_EQ(TestProject().IconManager.GetItemByCode(2), nullptr);
 }
 
 TEST_F(IconRegistry, BadEntryStopsWithTheFileRecordAndAttributeAndKeepsEarlierOnes) {
@@ -109,22 +109,22 @@ TEST_F(IconRegistry, BadEntryStopsWithTheFileRecordAndAttributeAndKeepsEarlierOn
          "<I IconCode=\"1\" GroupID=\"one\" LayerID=\"1\" CallID=\"0\"/>"
          "<I IconCode=\"2\" GroupID=\"1\" LayerID=\"1\" CallID=\"0\"/>");
   try {
-    IconManager.LoadFromFile(config);
+    TestProject().IconManager.LoadFromFile(config, TestProject().IconFolder());
     FAIL() << "no error";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("IconConfig.xml")) << e.text().toStdString();
     EXPECT_TRUE(e.text().contains("record 2")) << e.text().toStdString();
     EXPECT_TRUE(e.text().contains("GroupID")) << e.text().toStdString();
   }
-  EXPECT_EQ(IconManager.ItemCount(), 1);
+  EXPECT_EQ(TestProject().IconManager.ItemCount(), 1);
 }
 
 TEST_F(IconRegistry, UndecodableBitmapIsNamed) {
-  WriteTextFile(ProjectPath + "Icon/009-Broken.bmp", "BM not really a bitmap");
+  WriteTextFile(TestProject().ProjectPath + "Icon/009-Broken.bmp", "BM not really a bitmap");
   Config("<I IconCode=\"9\" GroupID=\"1\" LayerID=\"1\" CallID=\"0\" IconType=\"3\"/>");
-  IconManager.LoadFromFile(config);
+  TestProject().IconManager.LoadFromFile(config, TestProject().IconFolder());
   try {
-    IconManager.GetItemByCode(9)->LoadImage();
+    TestProject().IconManager.GetItemByCode(9)->LoadImage(TestProject().IconFolder());
     FAIL() << "no error";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("009-Broken.bmp")) << e.text().toStdString();
@@ -132,12 +132,12 @@ TEST_F(IconRegistry, UndecodableBitmapIsNamed) {
 }
 
 TEST_F(IconRegistry, StrayFilesInTheIconFolderDoNotBreakTheLoad) {
-  WriteTextFile(ProjectPath + "Icon/abc-x.bmp", "stray");
-  WriteBitmap(ProjectPath + "Icon/001-Home.bmp", 8, 8);
+  WriteTextFile(TestProject().ProjectPath + "Icon/abc-x.bmp", "stray");
+  WriteBitmap(TestProject().ProjectPath + "Icon/001-Home.bmp", 8, 8);
   Config("<I IconCode=\"1\" GroupID=\"1\" LayerID=\"1\" CallID=\"0\" IconType=\"5\"/>");
-  IconManager.LoadFromFile(config);
-  EXPECT_EQ(IconManager.GetItemByCode(1)->ImageFileName, "001-Home.bmp");
-  EXPECT_EQ(IconManager.GetItemByCode(1)->IconType, rtiButton);
+  TestProject().IconManager.LoadFromFile(config, TestProject().IconFolder());
+  EXPECT_EQ(TestProject().IconManager.GetItemByCode(1)->ImageFileName, "001-Home.bmp");
+  EXPECT_EQ(TestProject().IconManager.GetItemByCode(1)->IconType, rtiButton);
 }
 
 }  // namespace

@@ -16,37 +16,37 @@ class SharedHelpers : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    ProjectPath = WithTrailingSeparator(dir.path());
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
   }
   void TearDown() override { ResetToBundledLibrary(); }
   QTemporaryDir dir;
 };
 
 TEST_F(SharedHelpers, BaseFolderForOutdoorStationDefaultsVideoStandardToPal) {
-  CurrentDeviceType = DeviceOutdoorStation;
-  CurrentVideoStandard.clear();
-  EXPECT_EQ(GetBaseFolder(), AppPath + "Base/OD/PAL/");
-  EXPECT_EQ(CurrentVideoStandard, "PAL");  // a lasting change of the setting
-  CurrentDeviceType = DeviceMonitor;
-  CurrentVideoStandard = "NTSC";
-  EXPECT_EQ(GetBaseFolder(), AppPath + "Base/ID/NTSC/");
+  TestProject().Settings.CurrentDeviceType = DeviceOutdoorStation;
+  TestProject().Settings.CurrentVideoStandard.clear();
+  EXPECT_EQ(GetBaseFolder(TestProject().Settings), AppPath + "Base/OD/PAL/");
+  EXPECT_EQ(TestProject().Settings.CurrentVideoStandard, "PAL");  // a lasting change of the setting
+  TestProject().Settings.CurrentDeviceType = DeviceMonitor;
+  TestProject().Settings.CurrentVideoStandard = "NTSC";
+  EXPECT_EQ(GetBaseFolder(TestProject().Settings), AppPath + "Base/ID/NTSC/");
 }
 
 TEST_F(SharedHelpers, FindIconFileNameReadsThreeDigitsBeforeTheHyphen) {
   for (const char* name : {"007-Door.bmp", "0012-x.bmp", "7-x.bmp", "abc-x.bmp", "020-Upper.BMP",
                            "021-NotABitmap.txt"})
-    WriteTextFile(ProjectPath + "Icon/" + name, "x");
-  QDir().mkpath(ProjectPath + "Icon/022-Folder.bmp");  // folders are not matched
+    WriteTextFile(TestProject().ProjectPath + "Icon/" + name, "x");
+  QDir().mkpath(TestProject().ProjectPath + "Icon/022-Folder.bmp");  // folders are not matched
   const struct {
     int code;
     const char* expected;
   } cases[] = {{7, "007-Door.bmp"}, {12, ""}, {20, "020-Upper.BMP"}, {21, ""}, {22, ""}, {99, ""}};
-  for (const auto& c : cases) EXPECT_EQ(FindIconFileName(c.code), QString(c.expected)) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(FindIconFileName(TestProject().IconFolder(), c.code), QString(c.expected)) << c.code;
 }
 
 TEST_F(SharedHelpers, FindIconFileNameWithoutIconFolderIsEmpty) {
-  ProjectPath = WithTrailingSeparator(dir.path()) + "missing/";
-  EXPECT_TRUE(FindIconFileName(0).isEmpty());
+  TestProject().ProjectPath = WithTrailingSeparator(dir.path()) + "missing/";
+  EXPECT_TRUE(FindIconFileName(TestProject().IconFolder(), 0).isEmpty());
 }
 
 TEST(LibraryFolder, BesideTheProgramFirstThenTheInstalledPlace) {

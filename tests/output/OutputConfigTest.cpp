@@ -14,24 +14,24 @@ class OutputConfigTest : public TOutputProjectTest {
  protected:
   void SetUp() override {
     TOutputProjectTest::SetUp();
-    ProjectPath = FDir.path() + "/Project/";
-    CurrentSystemType = "DT";
-    CurrentVideoStandard = "PAL";
-    CurrentScreenSize = 7;
-    CurrentLanguage = 1;
-    WriteBitmap(ProjectPath + "Icon/005-Lamp.bmp", 40, 40);
+    TestProject().ProjectPath = FDir.path() + "/Project/";
+    TestProject().Settings.CurrentSystemType = "DT";
+    TestProject().Settings.CurrentVideoStandard = "PAL";
+    TestProject().Settings.CurrentScreenSize = 7;
+    TestProject().Settings.CurrentLanguage = 1;
+    WriteBitmap(TestProject().ProjectPath + "Icon/005-Lamp.bmp", 40, 40);
     AddLayer(1, true, 0, 0, 720, 576);
     AddIcon(5, ritImage, 40, 40);
     AddMenu(0);
     AddPage(0)->AddIconItem(0, 5, 1, 0, 0);
   }
 
-  QString OutputFolder() const { return ProjectPath + "DTP70100/"; }
+  QString OutputFolder() const { return TestProject().ProjectPath + "DTP70100/"; }
 
   // Runs the command as the main window does; the dialog answers with the given folder.
   bool Run(const QString& chosen, bool confirmed = true) {
     return RunGuarded([&] {
-      FResult = OutputConfig([&] {
+      FResult = OutputConfig(TestProject(), [&] {
         ++FDialogShown;
         return TOutputPathChoice{confirmed, chosen};
       });
@@ -76,11 +76,11 @@ TEST_F(OutputConfigTest, FolderNameEncodesTheSettings) {
                         {"DT", "NTSC", 5, 12, "DTN51200"},
                         {"AT", "PAL", 5, 99, "ATP59900"}};
   for (const Case& c : cases) {
-    CurrentSystemType = c.system;
-    CurrentVideoStandard = c.video;
-    CurrentScreenSize = c.size;
-    CurrentLanguage = c.language;
-    EXPECT_EQ(OutputFolderName(), c.name);
+    TestProject().Settings.CurrentSystemType = c.system;
+    TestProject().Settings.CurrentVideoStandard = c.video;
+    TestProject().Settings.CurrentScreenSize = c.size;
+    TestProject().Settings.CurrentLanguage = c.language;
+    EXPECT_EQ(OutputFolderName(TestProject().Settings), c.name);
   }
 }
 
@@ -96,12 +96,12 @@ TEST_F(OutputConfigTest, SettingsOutsideTheKnownValuesAreRefused) {
                         {"DT", "SECAM", 7, 1}, {"DT", "P", 7, 1},   {"DT", "PAL", 6, 1}, {"DT", "PAL", 0, 1},
                         {"DT", "PAL", 7, 0},   {"DT", "PAL", 7, 100}, {"DT", "PAL", 7, -1}};
   for (const Case& c : cases) {
-    CurrentSystemType = c.system;
-    CurrentVideoStandard = c.video;
-    CurrentScreenSize = c.size;
-    CurrentLanguage = c.language;
+    TestProject().Settings.CurrentSystemType = c.system;
+    TestProject().Settings.CurrentVideoStandard = c.video;
+    TestProject().Settings.CurrentScreenSize = c.size;
+    TestProject().Settings.CurrentLanguage = c.language;
     try {
-      OutputFolderName();
+      OutputFolderName(TestProject().Settings);
       ADD_FAILURE() << "no error for " << c.system << " " << c.video << " " << c.size << " " << c.language;
     } catch (const TError& error) {
       EXPECT_TRUE(error.text().contains("ProjectConfig.xml")) << error.text().toStdString();
@@ -109,11 +109,11 @@ TEST_F(OutputConfigTest, SettingsOutsideTheKnownValuesAreRefused) {
   }
   EXPECT_FALSE(Run(FDir.path()));
   EXPECT_EQ(FUi.Errors.size(), 1);
-  EXPECT_EQ(QDir(ProjectPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Icon"});
+  EXPECT_EQ(QDir(TestProject().ProjectPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Icon"});
 }
 
 TEST_F(OutputConfigTest, ConfirmingTheProjectFolderCopiesNothing) {
-  for (const QString& chosen : {ProjectPath, ProjectPath.chopped(1)}) {
+  for (const QString& chosen : {TestProject().ProjectPath, TestProject().ProjectPath.chopped(1)}) {
     FUi.Infos.clear();
     ASSERT_TRUE(Run(chosen)) << FUi.Errors.join("; ").toStdString();
     EXPECT_EQ(FResult.OutputFolder, OutputFolder());
@@ -139,7 +139,7 @@ TEST_F(OutputConfigTest, DestinationGetsTheOutputFolderNameWithOrWithoutSeparato
 
 TEST_F(OutputConfigTest, ByProductsAreRemovedFromTheOutputFolder) {
   for (const QString& name : OutputByProducts) WriteTextFile(OutputFolder() + name, "left behind");
-  ASSERT_TRUE(Run(ProjectPath));
+  ASSERT_TRUE(Run(TestProject().ProjectPath));
   for (const QString& name : OutputByProducts) EXPECT_FALSE(QFile::exists(OutputFolder() + name)) << name.toStdString();
 }
 
@@ -151,7 +151,7 @@ TEST_F(OutputConfigTest, LinksInTheOutputFolderAreRefusedAndNothingOutsideIsTouc
 
   // The output folder itself is a link.
   ASSERT_TRUE(QFile::link(elsewhere, folder));
-  EXPECT_FALSE(Run(ProjectPath));
+  EXPECT_FALSE(Run(TestProject().ProjectPath));
   ExpectFailureReported("is a link to");
   ExpectOldSet(elsewhere);
   EXPECT_EQ(ReadFileBytes(elsewhere + "OSD.H"), "someone else's header");
@@ -161,7 +161,7 @@ TEST_F(OutputConfigTest, LinksInTheOutputFolderAreRefusedAndNothingOutsideIsTouc
   ASSERT_TRUE(QFile::remove(folder));
   ASSERT_TRUE(QDir().mkpath(folder));
   ASSERT_TRUE(QFile::link(elsewhere + "OSD.H", OutputFolder() + "OSD.H"));
-  EXPECT_FALSE(Run(ProjectPath));
+  EXPECT_FALSE(Run(TestProject().ProjectPath));
   ExpectFailureReported("OSD.H is a link");
   EXPECT_EQ(ReadFileBytes(elsewhere + "OSD.H"), "someone else's header");
   EXPECT_TRUE(QFileInfo(OutputFolder() + "OSD.H").isSymLink());
@@ -187,7 +187,7 @@ TEST_F(OutputConfigTest, StaleDeviceFilesInTheDestinationAreReplaced) {
 }
 
 TEST_F(OutputConfigTest, FailingGeneratorIsReportedAndKeepsTheDestination) {
-  WriteTextFile(ProjectPath + "Icon/006-Broken.bmp", "no bitmap");
+  WriteTextFile(TestProject().ProjectPath + "Icon/006-Broken.bmp", "no bitmap");
   const QString destination = FDir.path() + "/Copy/DTP70100/";
   WriteOldSet(destination);
   EXPECT_FALSE(Run(FDir.path() + "/Copy"));
@@ -198,7 +198,7 @@ TEST_F(OutputConfigTest, FailingGeneratorIsReportedAndKeepsTheDestination) {
 
 TEST_F(OutputConfigTest, CommandThatDoesNotFitStopsBeforeAnythingIsCopied) {
   AddIcon(120, ritSubMenu, 40, 40);
-  WriteBitmap(ProjectPath + "Icon/120-Light.bmp", 40, 40);
+  WriteBitmap(TestProject().ProjectPath + "Icon/120-Light.bmp", 40, 40);
   AddMenu(61, true);
   AddPage(61)->AddIconItem(0, 120, 1, 0, 0);
   AddIHRecord(120, 61, ihtLighting, {"ST", "ON", "OFF", "OK1", "THIS TEXT IS TOO LONG"});
@@ -235,7 +235,7 @@ TEST_F(OutputConfigTest, DestinationThatCannotTakeTheFilesKeepsItsOldSet) {
 }
 
 TEST_F(OutputConfigTest, OutputFolderThatCannotBeCreatedIsReported) {
-  ProjectPath = WriteTextFile(FDir.path() + "/file", "x") + "/";
+  TestProject().ProjectPath = WriteTextFile(FDir.path() + "/file", "x") + "/";
   EXPECT_FALSE(Run(FDir.path()));
   ExpectFailureReported("DTP70100");
   EXPECT_EQ(FDialogShown, 0);
@@ -244,7 +244,7 @@ TEST_F(OutputConfigTest, OutputFolderThatCannotBeCreatedIsReported) {
 // A project without menus writes no UKZ.BIN: an older one in the output folder is used, and
 // without one the incomplete set is reported and the destination stays as it was.
 TEST_F(OutputConfigTest, ProjectWithoutMenusNeedsAnOlderUKZBin) {
-  FreeListObjects(MenuList);
+  FreeListObjects(TestProject().MenuList);
   const QString destination = FDir.path() + "/Copy/DTP70100/";
   WriteOldSet(destination);
   EXPECT_FALSE(Run(FDir.path() + "/Copy"));

@@ -6,11 +6,9 @@
 
 void TOutputProjectTest::SetUp() {
   ResetToBundledLibrary();
-  DesignPages.clear();
 }
 
 void TOutputProjectTest::TearDown() {
-  DesignPages.clear();
   ResetToBundledLibrary();
 }
 
@@ -29,8 +27,8 @@ TMyMenuItem* TOutputProjectTest::AddMenu(int menuId, bool isIH) {
 }
 
 TDesignPage* TOutputProjectTest::AddPage(int menuId) {
-  DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
-  TDesignPage* page = DesignPages.back().get();
+  TestProject().AddDesignPage(menuId);
+  TDesignPage* page = TestProject().DesignPages().back().get();
   page->LoadBaseOSDLayer();
   return page;
 }
@@ -49,8 +47,8 @@ TIHInterfaceItem* TOutputProjectTest::AddIHRecord(int iconCode, int menuId, TIHI
     cmd->Cmd = texts[i];
     record->CmdList.push_back(std::move(cmd));
   }
-  IHInterfaceList.push_back(std::move(record));
-  return IHInterfaceList.back().get();
+  TestProject().IH.IHInterfaceList.push_back(std::move(record));
+  return TestProject().IH.IHInterfaceList.back().get();
 }
 
 QByteArray Hex(const QString& text) {

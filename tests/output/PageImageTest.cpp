@@ -36,8 +36,8 @@ class PageImageTest : public TOutputProjectTest {
  protected:
   void SetUp() override {
     TOutputProjectTest::SetUp();
-    ProjectPath = WithTrailingSeparator(dir.path());
-    QDir().mkpath(ProjectPath + "Icon");
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
+    QDir().mkpath(TestProject().ProjectPath + "Icon");
     Icon(0, ritBackground, 720, 576, Blue, false);
     Icon(1, ritImage, 40, 40, Red, true);
     Icon(2, ritImage, 20, 20, Green, false);
@@ -52,8 +52,8 @@ class PageImageTest : public TOutputProjectTest {
 
   void Icon(int code, TRIconType type, int width, int height, QRgb colour, bool hole) {
     TRIconItem* icon = AddIcon(code, type, width, height);
-    WriteIconBitmap(ProjectPath + "Icon/" + icon->ImageFileName, width, height, colour, hole);
-    icon->LoadImage();
+    WriteIconBitmap(TestProject().ProjectPath + "Icon/" + icon->ImageFileName, width, height, colour, hole);
+    icon->LoadImage(TestProject().IconFolder());
   }
 
   void Place(int code, int layer, int left, int top) {
@@ -81,7 +81,7 @@ TEST_F(PageImageTest, DrawsTheShownLayersInOrderEachInsideItsWindowWithMagentaTr
     QRgb colour;
     const char* why;
   } cases[] = {
-      {{0, 0}, Blue, "the background"},
+    {{0, 0}, Blue, "the background"},
       {{719, 575}, Blue, "the background's last pixel"},
       {{120, 120}, Red, "an icon"},
       {{105, 105}, Blue, "an icon's magenta shows the background"},
@@ -111,9 +111,8 @@ TEST_F(PageImageTest, TheScreenIsBlackWhereNothingIsDrawnAndFollowsThePageSize) 
 
 TEST_F(PageImageTest, ProjectPageSizeFollowsTheVideoStandard) {
   for (const auto& [video, height] : {std::pair{"NTSC", 480}, std::pair{"PAL", 576}}) {
-    CurrentVideoStandard = video;
-    UpdatePageGeometry();
-    EXPECT_EQ(ProjectPageSize(), QSize(720, height)) << video;
+    TestProject().Settings.CurrentVideoStandard = video;
+    EXPECT_EQ(ProjectPageSize(TestProject()), QSize(720, height)) << video;
   }
 }
 

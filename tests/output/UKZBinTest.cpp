@@ -49,7 +49,7 @@ TEST_F(UKZBinTest, WorkedExampleIsWrittenByteForByte) {
 
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  ASSERT_TRUE(WriteUKZBin(folder));
+  ASSERT_TRUE(WriteUKZBin(TestProject(), folder));
   EXPECT_EQ(ReadFileBytes(folder + "UKZ.BIN").toHex(' '), expected.toHex(' '));
 }
 
@@ -59,7 +59,7 @@ TEST_F(UKZBinTest, DirectoryCoversMenusZeroToNinetyNineOnly) {
     AddMenu(id);
     ASSERT_TRUE(AddPage(id)->AddIconItem(0, 5, 1, 0, 0));
   }
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   ASSERT_EQ(file.size(), 400 + 2 * 6 + 6);  // only menu 99's page
   EXPECT_EQ(file.left(396), QByteArray(396, '\xFF'));
   EXPECT_EQ(file.mid(396, 4), Hex("55 90 01 01"));
@@ -71,7 +71,7 @@ TEST_F(UKZBinTest, PagesWithoutIconsAndMenusWithoutPagesAreAbsent) {
   AddPage(1);
   AddMenu(2);        // a menu whose page does not exist
   AddPage(3)->AddIconItem(0, 5, 1, 0, 0);  // a page without a menu
-  EXPECT_EQ(BuildUKZBin(), QByteArray(400, '\xFF'));
+  EXPECT_EQ(BuildUKZBin(TestProject()), QByteArray(400, '\xFF'));
 }
 
 TEST_F(UKZBinTest, TheFirstOfTwoMenusWithOneMenuIDDecides) {
@@ -81,8 +81,8 @@ TEST_F(UKZBinTest, TheFirstOfTwoMenusWithOneMenuIDDecides) {
   AddPage(61)->AddIconItem(0, 120, 2, 0, 0);
   AddIHRecord(120, 61, ihtLighting, LightingTexts);
   // The first menu is no IH menu: layers and the icon, no IH header.
-  EXPECT_EQ(BuildUKZBin().size(), 400 + 2 * 6 + 6);
-  EXPECT_EQ(FindOutputPage(61), DesignPages.front().get());
+  EXPECT_EQ(BuildUKZBin(TestProject()).size(), 400 + 2 * 6 + 6);
+  EXPECT_EQ(FindOutputPage(TestProject(), 61), TestProject().DesignPages().front().get());
 }
 
 TEST_F(UKZBinTest, IHMenuWithoutMatchingRecordsGetsAnEmptyHeader) {
@@ -92,7 +92,7 @@ TEST_F(UKZBinTest, IHMenuWithoutMatchingRecordsGetsAnEmptyHeader) {
   AddPage(61)->AddIconItem(0, 120, 2, 0, 0);
   AddIHRecord(121, 61, ihtLighting, LightingTexts);  // its icon is not on the page
   AddIHRecord(120, 62, ihtLighting, LightingTexts);  // another menu's record
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   ASSERT_EQ(file.size(), 400 + 2 * 6 + 6 + 2);
   EXPECT_EQ(file.right(2), Hex("00 00"));
 }
@@ -112,7 +112,7 @@ TEST_F(UKZBinTest, EachIHPageCountsAndWritesOnlyItsOwnRecords) {
   AddIHRecord(121, 61, ihtLighting, LightingTexts);
   AddIHRecord(130, 61, ihtLighting, LightingTexts);  // icon 130 is not on page 61
 
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   const int page61 = 400;
   const int ih61 = page61 + 2 * 6 + 2 * 6;
   const int page63 = ih61 + 2 + 2 * 81;
@@ -135,7 +135,7 @@ TEST_F(UKZBinTest, MissingCommandTakesSixteenZeroBytesAndKeepsAddressesTrue) {
   AddPage(62)->AddIconItem(0, 5, 1, 0, 0);
   AddIHRecord(120, 61, ihtLighting, {"ST", "", "OFF", "OK1", "OK0"});  // no Cmd_Open
 
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   const int block = 400 + 2 * 6 + 6 + 2;
   EXPECT_EQ(file.mid(block + 1 + 16, 16), QByteArray(16, '\0'));
   EXPECT_EQ(file.mid(block + 1 + 32, 6), Hex("3A 4F 46 46 22 0D"));
@@ -154,7 +154,7 @@ TEST_F(UKZBinTest, PositionsAreDeviceUnitsStoredAsLowBytes) {
   AddMenu(0);
   TDesignPage* page = AddPage(0);
   for (const Case& c : cases) page->AddIconItem(0, 5, 1, c.pixels, c.pixels);
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     const QByteArray entry = IconEntry(file, 2, i);
     EXPECT_EQ(entry[2], cases[i].unitsByte) << "left " << cases[i].pixels;
@@ -163,7 +163,7 @@ TEST_F(UKZBinTest, PositionsAreDeviceUnitsStoredAsLowBytes) {
 }
 
 TEST_F(UKZBinTest, LayerAndTabNibbles) {
-  FreeListObjects(OSDLayerList);
+  FreeListObjects(TestProject().OSDLayerList);
   AddLayer(0, true, 0, 0, 8, 8);
   AddIcon(5, ritImage, 40, 40);
   AddIcon(6, ritBackground, 720, 480);
@@ -174,7 +174,7 @@ TEST_F(UKZBinTest, LayerAndTabNibbles) {
   page->AddIconItem(3, 6, 2, 0, 0);    // background: 15 whatever its tab
   page->AddIconItem(2, 5, 2, 0, 0);
   page->Grid.Delete(page->Grid.RowOf(page->ItemList.back().get()));  // no grid row: tab -1
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   EXPECT_EQ(file[400], '\xFF');  // layer OSDID 0
   const char expected[] = {'\xF1', '\x11', '\x1F', '\xFF'};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(IconEntry(file, 1, i)[0], expected[i]) << "icon " << i;
@@ -187,7 +187,7 @@ TEST_F(UKZBinTest, IconsOfOneCodeKeepTheirOwnTabs) {
   TDesignPage* page = AddPage(0);
   page->AddIconItem(2, 5, 1, 0, 0);
   page->AddIconItem(7, 5, 1, 100, 0);
-  const QByteArray file = BuildUKZBin();
+  const QByteArray file = BuildUKZBin(TestProject());
   EXPECT_EQ(IconEntry(file, 2, 0)[0], '\x02');
   EXPECT_EQ(IconEntry(file, 2, 1)[0], '\x07');
 }
@@ -206,19 +206,19 @@ TEST_F(UKZBinTest, EncodeIHCommandBuildsHeadTextChecksumAndEnd) {
       {":", QString::fromUtf8("开"), Hex("3A BF AA B0 0D 00x11")},  // code page 936: BF AA
   };
   for (const Case& c : cases) {
-    CurrentIHHeadData = c.head;
+    TestProject().IH.CurrentIHHeadData = c.head;
     TIHInterfaceItem* record = AddIHRecord(120, 61, ihtLighting, {c.text.isEmpty() ? "x" : c.text});
     record->CmdList.front()->Cmd = c.text;
-    EXPECT_EQ(EncodeIHCommand(*record, "Cmd_Status").toHex(' '), c.expected.toHex(' ')) << c.text.toStdString();
-    EXPECT_TRUE(EncodeIHCommand(*record, "Cmd_Open").isEmpty());
-    EXPECT_TRUE(EncodeIHCommand(*record, "cmd_status").isEmpty());  // names are case-sensitive
+    EXPECT_EQ(EncodeIHCommand(TestProject().IH.CurrentIHHeadData, *record, "Cmd_Status").toHex(' '), c.expected.toHex(' ')) << c.text.toStdString();
+    EXPECT_TRUE(EncodeIHCommand(TestProject().IH.CurrentIHHeadData, *record, "Cmd_Open").isEmpty());
+    EXPECT_TRUE(EncodeIHCommand(TestProject().IH.CurrentIHHeadData, *record, "cmd_status").isEmpty());  // names are case-sensitive
   }
 }
 
 TEST_F(UKZBinTest, CommandThatDoesNotFitNamesIconAndCommand) {
   TIHInterfaceItem* record = AddIHRecord(120, 61, ihtLighting, {"ABCDEFGHIJKLMN"});
   try {
-    EncodeIHCommand(*record, "Cmd_Status");
+    EncodeIHCommand(TestProject().IH.CurrentIHHeadData, *record, "Cmd_Status");
     FAIL() << "no error";
   } catch (const TError& error) {
     EXPECT_TRUE(error.text().contains("120")) << error.text().toStdString();
@@ -233,11 +233,11 @@ TEST_F(UKZBinTest, OverlongCommandLeavesNoFileAndKeepsTheOldOne) {
   AddIHRecord(120, 61, ihtLighting, {"ST", "ON", "OFF", "OK1", QString::fromUtf8("开开开开开开开")});
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  EXPECT_THROW(WriteUKZBin(folder), TError);
+  EXPECT_THROW(WriteUKZBin(TestProject(), folder), TError);
   EXPECT_FALSE(QFile::exists(folder + "UKZ.BIN"));
 
   WriteTextFile(folder + "UKZ.BIN", "older");
-  EXPECT_THROW(WriteUKZBin(folder), TError);
+  EXPECT_THROW(WriteUKZBin(TestProject(), folder), TError);
   EXPECT_EQ(ReadFileBytes(folder + "UKZ.BIN"), "older");
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"UKZ.BIN"});
 }
@@ -245,10 +245,10 @@ TEST_F(UKZBinTest, OverlongCommandLeavesNoFileAndKeepsTheOldOne) {
 TEST_F(UKZBinTest, ProjectWithoutMenusWritesNoFile) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  EXPECT_FALSE(WriteUKZBin(folder));
+  EXPECT_FALSE(WriteUKZBin(TestProject(), folder));
   EXPECT_FALSE(QFile::exists(folder + "UKZ.BIN"));
   WriteTextFile(folder + "UKZ.BIN", "older");
-  EXPECT_FALSE(WriteUKZBin(folder));
+  EXPECT_FALSE(WriteUKZBin(TestProject(), folder));
   EXPECT_EQ(ReadFileBytes(folder + "UKZ.BIN"), "older");
 }
 
@@ -256,7 +256,7 @@ TEST_F(UKZBinTest, UnwritableFolderIsAnError) {
   AddMenu(0);
   QTemporaryDir dir;
   const QString plainFile = WriteTextFile(dir.path() + "/file", "x");
-  EXPECT_THROW(WriteUKZBin(plainFile + "/"), TError);
+  EXPECT_THROW(WriteUKZBin(TestProject(), plainFile + "/"), TError);
 }
 
 }  // namespace

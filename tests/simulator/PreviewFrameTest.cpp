@@ -49,12 +49,11 @@ class PreviewFrame : public ::testing::Test {
 
   // A monitor or outdoor page holding the icon at (360, 240) of 72 × 48.
   TPreviewFrame* MakePreview(std::uint8_t device, int screenSize, const char* standard = "NTSC") {
-    CurrentDeviceType = device;
-    CurrentScreenSize = screenSize;
-    CurrentVideoStandard = standard;
-    UpdatePageGeometry();
+    TestProject().Settings.CurrentDeviceType = device;
+    TestProject().Settings.CurrentScreenSize = screenSize;
+    TestProject().Settings.CurrentVideoStandard = standard;
     Page = library.AddPage(11);
-    library.AddIcon(1, ritBackground, 720, DesignPageHeight, 0x000000, "-1");
+    library.AddIcon(1, ritBackground, 720, TestProject().PageHeight(), 0x000000, "-1");
     library.AddIcon(7, ritSubMenu, 72, 48, Red, "-1");
     Page->AddIconItem(-1, 1, 1, 0, 0);
     Page->AddIconItem(1, 7, 2, 360, 240);
@@ -167,18 +166,19 @@ TEST_F(PreviewFrame, RepaintsWhenThePageChanges) {
 TEST_F(PreviewFrame, DoubleClickRunsTheSimulatorBehindTheStartPicture) {
   TPreviewFrame* preview = MakePreview(DeviceMonitor, 5);
   TMainWindowRecorder mainWindow;
-  CurrentMenuID = 11;
+  TestProject().CurrentMenuID = 11;
   QString caption;
   QTimer::singleShot(0, [&] {
     auto* simulator = qobject_cast<TSimulatorForm*>(QApplication::activeModalWidget());
     ASSERT_TRUE(simulator);
     caption = simulator->windowTitle();
-    simulator->ShowMenu(42);  // the simulator moves CurrentMenuID along
+    EXPECT_EQ(simulator->ShownMenuID(), Page->MenuID);  // it starts at the preview's page
+    simulator->ShowMenu(42);  // the simulator moves along its own menus
     simulator->reject();
   });
   QTest::mouseDClick(preview->PreviewPanel(), Qt::LeftButton, Qt::NoModifier, {10, 10});
   EXPECT_EQ(caption, "5 Inch Simulator");
-  EXPECT_EQ(CurrentMenuID, 11);  // the active page's menu again
+  EXPECT_EQ(TestProject().CurrentMenuID, 11);  // the active page's menu stays
   ProcessPostedMessages();
   EXPECT_EQ(mainWindow.ShowMainPanel, (std::vector<int>{1, 0}));
 }
@@ -197,7 +197,7 @@ TEST_F(PreviewFrame, AFailingSimulatorStillHidesTheStartPicture) {
 
 TEST_F(PreviewFrame, WithoutAPageNothingIsDrawnAndNothingRuns) {
   TMainWindowRecorder mainWindow;
-  CurrentScreenSize = 7;
+  TestProject().Settings.CurrentScreenSize = 7;
   TPreviewFrame preview(nullptr, Area);
   preview.InitPreviewChoice();
   EXPECT_EQ(preview.grab().toImage().pixel(200, 120) & 0xFFFFFF, Panel);

@@ -18,12 +18,11 @@ class SimulatorForm : public ::testing::Test {
  protected:
   // Opens the simulator at scale 1 on a page, the way the preview does.
   std::unique_ptr<TSimulatorForm> Open(TDesignPage* page) {
-    auto form = std::make_unique<TSimulatorForm>();
+    auto form = std::make_unique<TSimulatorForm>(TestProject(), page->MenuID);
     form->SetShowRatio(1, 1);
     form->SetCurrShowFrame(page);
     form->LoadDesignFrame(page);
     form->SetClientSize({720, 480});
-    CurrentMenuID = page->MenuID;
     return form;
   }
   static void Click(TMyRunImage* icon, Qt::MouseButton button = Qt::LeftButton) {
@@ -38,7 +37,7 @@ class SimulatorForm : public ::testing::Test {
 };
 
 TEST_F(SimulatorForm, StartsWithZeroedClockDateAndWeekdayAndItsClockTimerStopped) {
-  TSimulatorForm form;
+  TSimulatorForm form(TestProject(), 1);
   EXPECT_EQ(form.windowTitle(), "Simulator");
   EXPECT_TRUE(form.Panel_Standby()->isHidden());
   EXPECT_EQ(form.Panel_Time()->geometry(), QRect(0, 52, 280, 280));
@@ -60,7 +59,7 @@ TEST_F(SimulatorForm, LoadsOneIconPerPlacedIconWithItsData) {
   library.AddIcon(7, ritSubMenu, 40, 20, Red, "12");
   page->AddIconItem(-1, 1, 1, 0, 0);
   page->AddIconItem(1, 7, 2, 100, 60);
-  auto form = std::make_unique<TSimulatorForm>();
+  auto form = std::make_unique<TSimulatorForm>(TestProject(), 1);
   form->SetShowRatio(0.5L, 0.5L);
   form->LoadDesignFrame(page);
   const QList<TMyRunImage*> icons = form->RunImages();
@@ -80,7 +79,7 @@ TEST_F(SimulatorForm, ACallIdThatIsNoNumberStopsTheLoadWithAnError) {
   TDesignPage* page = library.AddPage(11);
   library.AddIcon(7, ritImage, 40, 20, Red, "x1");
   page->AddIconItem(1, 7, 2, 0, 0);
-  TSimulatorForm form;
+  TSimulatorForm form(TestProject(), 1);
   EXPECT_THROW(form.LoadDesignFrame(page), TError);
   EXPECT_TRUE(form.RunImages().isEmpty());
 }
@@ -89,7 +88,7 @@ TEST_F(SimulatorForm, ACallIdThatIsNoNumberStopsTheLoadWithAnError) {
 class SimulatorRedirect : public SimulatorForm, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SimulatorRedirect, LinkOpensTheRedirectedMenuOnlyAfterTheClick) {
-  CurrentDeviceType = static_cast<std::uint8_t>(GetParam());
+  TestProject().Settings.CurrentDeviceType = static_cast<std::uint8_t>(GetParam());
   TDesignPage* page11 = library.AddPage(11);
   TDesignPage* page12 = library.AddPage(12);
   TDesignPage* page73 = library.AddPage(73);
@@ -105,9 +104,9 @@ TEST_P(SimulatorRedirect, LinkOpensTheRedirectedMenuOnlyAfterTheClick) {
   EXPECT_EQ(form->CurrShowFrame(), page11);
   ProcessPostedMessages();
   EXPECT_TRUE(clicked.isNull());
-  TDesignPage* expected = CurrentDeviceType == DeviceMonitor ? page12 : page73;
+  TDesignPage* expected = TestProject().Settings.CurrentDeviceType == DeviceMonitor ? page12 : page73;
   EXPECT_EQ(form->CurrShowFrame(), expected);
-  EXPECT_EQ(CurrentMenuID, expected->MenuID);
+  EXPECT_EQ(form->ShownMenuID(), expected->MenuID);
   ASSERT_EQ(form->RunImages().size(), 1);
   EXPECT_EQ(form->RunImages().at(0)->IconCode(), 8);
 }
@@ -123,7 +122,7 @@ TEST_F(SimulatorForm, ALinkToAMenuThatDoesNotExistKeepsTheMenu) {
   ProcessPostedMessages();
   EXPECT_EQ(form->CurrShowFrame(), page);
   EXPECT_EQ(form->RunImages().size(), 1);
-  EXPECT_EQ(CurrentMenuID, 11);
+  EXPECT_EQ(form->ShownMenuID(), 11);
 }
 
 TEST_F(SimulatorForm, CallIdMinusOneDoesNothingAndZeroShowsStandbyOverMenuOne) {
@@ -151,7 +150,7 @@ TEST_F(SimulatorForm, CallIdMinusOneDoesNothingAndZeroShowsStandbyOverMenuOne) {
   EXPECT_EQ(form->Label_Time()->text(), "09:05");
   ProcessPostedMessages();
   EXPECT_EQ(form->CurrShowFrame(), page1);  // menu 1 behind the standby screen
-  EXPECT_EQ(CurrentMenuID, 1);
+  EXPECT_EQ(form->ShownMenuID(), 1);
 }
 
 TEST_F(SimulatorForm, StandbyWithoutMenuOneKeepsTheMenuBehindIt) {

@@ -12,7 +12,7 @@ namespace {
 
 TEST(SimulatorScaling, RoundsHalvesToEven) {
   const struct { TExtended value; int rounded; } cases[] = {
-      {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {2.4999L, 2}, {2.5001L, 3},
+    {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {2.4999L, 2}, {2.5001L, 3},
       {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2}, {-2.6L, -3}, {7.0L, 7}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << static_cast<double>(c.value);
 }
@@ -25,7 +25,7 @@ TEST(SimulatorScaling, ScalesEachEdgeOnItsAxis) {
 
 TEST(SimulatorRules, RedirectsOnlyTheMonitorMenuPairs) {
   const struct { std::uint8_t device; int current; int requested; int shown; } cases[] = {
-      {DeviceMonitor, 11, 73, 12},        {DeviceMonitor, 12, 71, 11},
+    {DeviceMonitor, 11, 73, 12},        {DeviceMonitor, 12, 71, 11},
       {DeviceMonitor, 11, 71, 71},        {DeviceMonitor, 12, 73, 73},
       {DeviceMonitor, 10, 73, 73},        {DeviceOutdoorStation, 11, 73, 73},
       {DeviceOutdoorStation, 12, 71, 71}, {DeviceMonitor, 11, 5, 5}};
@@ -79,11 +79,10 @@ TEST(PreviewGeometry, SimulatorSizeAndCaptionFollowDeviceAndChoiceOnBothStandard
       {DeviceOutdoorStation, 4, {320, 240}, "3.5 Inch Simulator"},
       {DeviceOutdoorStation, 7, {400, 240}, "Simulator"}};
   for (const char* standard : {"NTSC", "PAL"}) {
-    CurrentVideoStandard = QLatin1String(standard);
-    UpdatePageGeometry();
+    TestProject().Settings.CurrentVideoStandard = QLatin1String(standard);
     for (const auto& c : cases) {
-      const TScaleFactors ratios = PreviewRatios(PreviewPlacement(c.choice)->size());
-      const QSize size = SimulatorClientSize(SimulatorScale(c.device, ratios));
+      const TScaleFactors ratios = PreviewRatios(PreviewPlacement(c.choice)->size(), TestProject().PageHeight());
+      const QSize size = SimulatorClientSize(SimulatorScale(c.device, ratios), TestProject().PageHeight());
       EXPECT_EQ(size, c.size) << standard << " " << c.choice;
       EXPECT_EQ(SimulatorCaption(size), QLatin1String(c.caption));
     }
@@ -92,9 +91,8 @@ TEST(PreviewGeometry, SimulatorSizeAndCaptionFollowDeviceAndChoiceOnBothStandard
 }
 
 TEST(PreviewGeometry, PalHeightIsScaledBy240Over576) {
-  CurrentVideoStandard = "PAL";
-  UpdatePageGeometry();
-  const TScaleFactors ratios = PreviewRatios({400, 240});
+  TestProject().Settings.CurrentVideoStandard = "PAL";
+  const TScaleFactors ratios = PreviewRatios({400, 240}, TestProject().PageHeight());
   EXPECT_EQ(ratios.Height, 240.0L / 576);
   EXPECT_EQ(ScaleRect(QRect(360, 240, 72, 48), ratios.Width, ratios.Height), QRect(200, 100, 40, 20));
   ResetToBundledLibrary();

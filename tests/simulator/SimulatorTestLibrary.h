@@ -14,13 +14,10 @@ class TSimulatorTestLibrary {
  public:
   TSimulatorTestLibrary() {
     ResetToBundledLibrary();
-    FreeListObjects(DesignPages);
-    ProjectPath = WithTrailingSeparator(Dir.path());
-    CurrentVideoStandard = QStringLiteral("NTSC");
-    UpdatePageGeometry();
+    TestProject().ProjectPath = WithTrailingSeparator(Dir.path());
+    TestProject().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
   }
   ~TSimulatorTestLibrary() {
-    FreeListObjects(DesignPages);
     ResetToBundledLibrary();
   }
 
@@ -28,24 +25,24 @@ class TSimulatorTestLibrary {
   TRIconItem* AddIcon(int code, TRIconType type, int width, int height, QRgb color,
                       const QString& callId = QStringLiteral("-1"), QRgb pressed = 0x0000FF) {
     const QString name = ZeroPad(code, 3) + QStringLiteral("-Icon%1.bmp").arg(code);
-    WriteBitmap(ProjectPath + "Icon/" + name, width, height, color & 0xFFFFFF);
+    WriteBitmap(TestProject().ProjectPath + "Icon/" + name, width, height, color & 0xFFFFFF);
     if (type == ritSubMenu)
-      WriteBitmap(ProjectPath + "Icon/" + name.left(3) + "s" + name.mid(3), width, height, pressed & 0xFFFFFF);
+      WriteBitmap(TestProject().ProjectPath + "Icon/" + name.left(3) + "s" + name.mid(3), width, height, pressed & 0xFFFFFF);
     auto entry = std::make_unique<TRIconItem>();
     entry->Code = code;
     entry->IconType = type;
     entry->CallID = callId;
     entry->ImageFileName = name;
     entry->Description = name.mid(4, name.size() - 8);
-    entry->LoadImage();
-    return IconManager.Append(std::move(entry));
+    entry->LoadImage(TestProject().IconFolder());
+    return TestProject().IconManager.Append(std::move(entry));
   }
 
   // A menu with its design page.
   TDesignPage* AddPage(int menuId) {
     AddRegistryMenu(menuId, QStringLiteral("Menu%1").arg(menuId));
-    DesignPages.push_back(std::make_unique<TDesignPage>(menuId));
-    return DesignPages.back().get();
+    TestProject().AddDesignPage(menuId);
+    return TestProject().DesignPages().back().get();
   }
 
   QTemporaryDir Dir;

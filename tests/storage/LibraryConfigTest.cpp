@@ -17,7 +17,7 @@ class LibraryConfigFiles : public ::testing::Test {
   void SetUp() override {
     ResetToBundledLibrary();
     InitAppPaths(dir.path() + "/app");
-    ProjectPath = WithTrailingSeparator(dir.path()) + "project/";
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path()) + "project/";
   }
   void TearDown() override { ResetToBundledLibrary(); }
   QTemporaryDir dir;
@@ -40,34 +40,34 @@ TEST(AvailableIcons, SplitsAtCommasAndLineBreaksKeepingQuotedStretches) {
 }
 
 TEST_F(LibraryConfigFiles, MenusInFileOrderWithIHFlag) {
-  WriteTextFile(ProjectPath + "MenuConfig.xml",
+  WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
                 "<Root><M MenuID=\"1\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"61\" MenuName=\"Lighting\" BackgroundGroup=\"1\" IsIHInterface=\"1\"/>"
                 "<M MenuID=\"12\" MenuName=\"Setup\" BackgroundGroup=\"0\" IsIHInterface=\"yes\"/></Root>");
-  ReadMenuConfig();
-  ASSERT_EQ(MenuList.size(), 3u);
-  EXPECT_EQ(MenuList[0]->MenuName, "Main");
-  EXPECT_FALSE(MenuList[0]->IsIHInterface);
-  EXPECT_TRUE(MenuList[1]->IsIHInterface);
-  EXPECT_EQ(MenuList[1]->BackgroundGroup, 1);
-  EXPECT_FALSE(MenuList[2]->IsIHInterface);
-  EXPECT_FALSE(MenuList[2]->Editable);
-  EXPECT_EQ(FindMenuByID(12), MenuList[2].get());
-  EXPECT_EQ(FindMenuByID(13), nullptr);
+  ReadMenuConfig(TestProject());
+  ASSERT_EQ(TestProject().MenuList.size(), 3u);
+  EXPECT_EQ(TestProject().MenuList[0]->MenuName, "Main");
+  EXPECT_FALSE(TestProject().MenuList[0]->IsIHInterface);
+  EXPECT_TRUE(TestProject().MenuList[1]->IsIHInterface);
+  EXPECT_EQ(TestProject().MenuList[1]->BackgroundGroup, 1);
+  EXPECT_FALSE(TestProject().MenuList[2]->IsIHInterface);
+  EXPECT_FALSE(TestProject().MenuList[2]->Editable);
+  EXPECT_EQ(TestProject().FindMenuByID(12), TestProject().MenuList[2].get());
+  EXPECT_EQ(TestProject().FindMenuByID(13), nullptr);
 }
 
 TEST_F(LibraryConfigFiles, MenuNameThatIsNotAPlainFileNameIsRefused) {
-  WriteTextFile(ProjectPath + "MenuConfig.xml",
+  WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
                 "<Root><M MenuID=\"1\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"2\" MenuName=\"../../evil\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>");
   try {
-    ReadMenuConfig();
+    ReadMenuConfig(TestProject());
     FAIL() << "no error";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("MenuConfig.xml"));
     EXPECT_TRUE(e.text().contains("../../evil"));
   }
-  EXPECT_EQ(MenuList.size(), 1u);
+  EXPECT_EQ(TestProject().MenuList.size(), 1u);
 }
 
 TEST_F(LibraryConfigFiles, MenuNamesMayBeEmptyButNeverReachOutOfTheMenuFolder) {
@@ -83,18 +83,18 @@ TEST_F(LibraryConfigFiles, MenuNamesMayBeEmptyButNeverReachOutOfTheMenuFolder) {
       {"tab&#9;here", "contains a control character"},
   };
   for (const auto& c : cases) {
-    FreeListObjects(MenuList);
-    WriteTextFile(ProjectPath + "MenuConfig.xml",
+    FreeListObjects(TestProject().MenuList);
+    WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
                   QString("<Root><M MenuID=\"5\" MenuName=\"%1\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>")
                       .arg(c.name)
                       .toUtf8());
     try {
-      ReadMenuConfig();
+      ReadMenuConfig(TestProject());
       EXPECT_STREQ(c.problem, "") << c.name << " was accepted";
-      ASSERT_EQ(MenuList.size(), 1u);
-      EXPECT_EQ(MenuList[0]->MenuName, QString(c.name));
+      ASSERT_EQ(TestProject().MenuList.size(), 1u);
+      EXPECT_EQ(TestProject().MenuList[0]->MenuName, QString(c.name));
     } catch (const TError& e) {
-      EXPECT_TRUE(e.text().startsWith(ProjectPath + "MenuConfig.xml: the MenuName")) << e.text().toStdString();
+      EXPECT_TRUE(e.text().startsWith(TestProject().ProjectPath + "MenuConfig.xml: the MenuName")) << e.text().toStdString();
       EXPECT_TRUE(e.text().endsWith(QString("cannot be used as part of a file name: it %1.").arg(c.problem)))
           << c.name << ": " << e.text().toStdString();
       EXPECT_NE(QString(c.problem), "") << e.text().toStdString();
@@ -103,16 +103,16 @@ TEST_F(LibraryConfigFiles, MenuNamesMayBeEmptyButNeverReachOutOfTheMenuFolder) {
 }
 
 TEST_F(LibraryConfigFiles, TwoMenusWithOneMenuIDAreRefusedNamingBoth) {
-  WriteTextFile(ProjectPath + "MenuConfig.xml",
+  WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
                 "<Root><M MenuID=\"1\" MenuName=\"Start\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"5\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"6\" MenuName=\"Setup\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"5\" MenuName=\"Other\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>");
   try {
-    ReadMenuConfig();
+    ReadMenuConfig(TestProject());
     FAIL() << "no error";
   } catch (const TError& e) {
-    EXPECT_EQ(e.text(), ProjectPath + "MenuConfig.xml: the menus \"Main\" and \"Other\" both have the MenuID 5; "
+    EXPECT_EQ(e.text(), TestProject().ProjectPath + "MenuConfig.xml: the menus \"Main\" and \"Other\" both have the MenuID 5; "
                                       "every menu needs its own MenuID.");
   }
 }
@@ -120,14 +120,14 @@ TEST_F(LibraryConfigFiles, TwoMenusWithOneMenuIDAreRefusedNamingBoth) {
 TEST_F(LibraryConfigFiles, AProjectWithoutMenusIsRefused) {
   const char* const contents[] = {"<Root/>", "<Root>\n  <!-- none -->\n</Root>\n", nullptr};  // nullptr: no file
   for (const char* content : contents) {
-    FreeListObjects(MenuList);
-    QFile::remove(ProjectPath + "MenuConfig.xml");
-    if (content) WriteTextFile(ProjectPath + "MenuConfig.xml", content);
+    FreeListObjects(TestProject().MenuList);
+    QFile::remove(TestProject().ProjectPath + "MenuConfig.xml");
+    if (content) WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml", content);
     try {
-      ReadMenuConfig();
+      ReadMenuConfig(TestProject());
       ADD_FAILURE() << "no error for " << (content ? content : "a missing file");
     } catch (const TError& e) {
-      EXPECT_EQ(e.text(), ProjectPath + "MenuConfig.xml lists no menus; a project needs at least one.");
+      EXPECT_EQ(e.text(), TestProject().ProjectPath + "MenuConfig.xml lists no menus; a project needs at least one.");
     }
   }
 }
@@ -144,7 +144,7 @@ TEST_F(LibraryConfigFiles, LayerPositionsAndSizesOutsideTheCoordinateRangeAreRef
       {"Left", "99999999999", false},  // beyond int as well
   };
   for (const auto& c : cases) {
-    FreeListObjects(OSDLayerList);
+    FreeListObjects(TestProject().OSDLayerList);
     QStringList values = {"0", "0", "720", "480"};
     values[QStringList({"Left", "Top", "Width", "Height"}).indexOf(c.attribute)] = c.value;
     WriteTextFile(ConfigPath + "LayerConfig.xml",
@@ -155,9 +155,9 @@ TEST_F(LibraryConfigFiles, LayerPositionsAndSizesOutsideTheCoordinateRangeAreRef
                       .toUtf8());
     const QString label = QString("%1=%2").arg(c.attribute, c.value);
     try {
-      ReadLayerConfig();
+      ReadLayerConfig(TestProject());
       EXPECT_TRUE(c.accepted) << label.toStdString();
-      ASSERT_EQ(OSDLayerList.size(), 2u);
+      ASSERT_EQ(TestProject().OSDLayerList.size(), 2u);
     } catch (const TError& e) {
       EXPECT_FALSE(c.accepted) << e.text().toStdString();
       EXPECT_EQ(e.text(), QString("%1LayerConfig.xml, record 2 <L>: the attribute %2 has the value \"%3\", "
@@ -176,39 +176,39 @@ TEST_F(LibraryConfigFiles, LayersShowOnlyForOneAndReadEveryColourForm) {
                 "<L OSDID=\"4\" OSDName=\"Bad\" Left=\"8\" Top=\"8\" Width=\"64\" Height=\"64\" Color=\"reddish\" Show=\"1\"/>"
                 "</Root>");
   try {
-    ReadLayerConfig();
+    ReadLayerConfig(TestProject());
     FAIL() << "no error";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("LayerConfig.xml"));
     EXPECT_TRUE(e.text().contains("record 4"));
     EXPECT_TRUE(e.text().contains("reddish"));
   }
-  ASSERT_EQ(OSDLayerList.size(), 3u);
-  for (const auto& layer : OSDLayerList) EXPECT_EQ(layer->Color, 0x000000FF) << layer->OSDID;
-  EXPECT_TRUE(OSDLayerList[0]->Show);
-  EXPECT_FALSE(OSDLayerList[1]->Show);
-  EXPECT_FALSE(OSDLayerList[2]->Show);
-  EXPECT_EQ(OSDLayerList[0]->Height, 480);
+  ASSERT_EQ(TestProject().OSDLayerList.size(), 3u);
+  for (const auto& layer : TestProject().OSDLayerList) EXPECT_EQ(layer->Color, 0x000000FF) << layer->OSDID;
+  EXPECT_TRUE(TestProject().OSDLayerList[0]->Show);
+  EXPECT_FALSE(TestProject().OSDLayerList[1]->Show);
+  EXPECT_FALSE(TestProject().OSDLayerList[2]->Show);
+  EXPECT_EQ(TestProject().OSDLayerList[0]->Height, 480);
 }
 
 TEST_F(LibraryConfigFiles, UserMenusComeFromTheDeviceTypesFile) {
   WriteTextFile(ConfigPath + "ID_UserMenu.xml",
                 "<Root><U MenuID=\"11\" AvailableIcon=\" 3, 4,,10\"/><U MenuID=\"11\" AvailableIcon=\"5\"/></Root>");
-  CurrentDeviceType = DeviceOutdoorStation;
-  ReadUserMenuConfig();
-  EXPECT_TRUE(UserMenuList.empty());
-  CurrentDeviceType = DeviceMonitor;
-  ReadUserMenuConfig();
-  ASSERT_EQ(UserMenuList.size(), 2u);
-  EXPECT_EQ(FindUserMenu(11)->AvailableIconList, (QStringList{"3", "4", "10"}));
+  TestProject().Settings.CurrentDeviceType = DeviceOutdoorStation;
+  ReadUserMenuConfig(TestProject());
+  EXPECT_TRUE(TestProject().UserMenuList.empty());
+  TestProject().Settings.CurrentDeviceType = DeviceMonitor;
+  ReadUserMenuConfig(TestProject());
+  ASSERT_EQ(TestProject().UserMenuList.size(), 2u);
+  EXPECT_EQ(TestProject().FindUserMenu(11)->AvailableIconList, (QStringList{"3", "4", "10"}));
 }
 
 TEST_F(LibraryConfigFiles, LoadLibraryConfigReadsEverythingInOrder) {
-  CurrentDeviceType = DeviceMonitor;
-  WriteBitmap(ProjectPath + "Icon/000-Back.bmp", 720, 480);
+  TestProject().Settings.CurrentDeviceType = DeviceMonitor;
+  WriteBitmap(TestProject().ProjectPath + "Icon/000-Back.bmp", 720, 480);
   WriteTextFile(ConfigPath + "ID_IconConfig.xml",
                 "<Root><I IconCode=\"0\" GroupID=\"1\" LayerID=\"1\" CallID=\"0\" IconType=\"1\"/></Root>");
-  WriteTextFile(ProjectPath + "MenuConfig.xml",
+  WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
                 "<Root><M MenuID=\"1\" MenuName=\"Main\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"11\" MenuName=\"Call\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/>"
                 "<M MenuID=\"12\" MenuName=\"Setup\" BackgroundGroup=\"0\" IsIHInterface=\"0\"/></Root>");
@@ -216,15 +216,15 @@ TEST_F(LibraryConfigFiles, LoadLibraryConfigReadsEverythingInOrder) {
                 "<Root><L OSDID=\"1\" OSDName=\"Back\" Left=\"0\" Top=\"0\" Width=\"720\" Height=\"480\" Color=\"clBlack\" Show=\"1\"/></Root>");
   WriteTextFile(ConfigPath + "GroupConfig.xml",
                 "<Root><G GroupID=\"1\" GroupName=\"Backgrounds\"/><G GroupID=\"2\" GroupName=\"Navigation\"/></Root>");
-  WriteTextFile(ProjectPath + "IHInterface.xml", "<Root CurrIHHeadData=\":\"/>");
-  LoadLibraryConfig();
-  EXPECT_EQ(IconManager.ItemCount(), 1);
-  ASSERT_EQ(MenuList.size(), 3u);
-  EXPECT_EQ(MenuList[1]->MenuID, 11);
-  EXPECT_EQ(OSDLayerList.size(), 1u);
-  ASSERT_EQ(LibraryGroupList.size(), 2u);
-  EXPECT_EQ(LibraryGroupList[1]->LibraryGroupName, "Navigation");
-  EXPECT_TRUE(UserMenuList.empty());  // read later, once the pages exist
+  WriteTextFile(TestProject().ProjectPath + "IHInterface.xml", "<Root CurrIHHeadData=\":\"/>");
+  LoadLibraryConfig(TestProject());
+  EXPECT_EQ(TestProject().IconManager.ItemCount(), 1);
+  ASSERT_EQ(TestProject().MenuList.size(), 3u);
+  EXPECT_EQ(TestProject().MenuList[1]->MenuID, 11);
+  EXPECT_EQ(TestProject().OSDLayerList.size(), 1u);
+  ASSERT_EQ(TestProject().LibraryGroupList.size(), 2u);
+  EXPECT_EQ(TestProject().LibraryGroupList[1]->LibraryGroupName, "Navigation");
+  EXPECT_TRUE(TestProject().UserMenuList.empty());  // read later, once the pages exist
 }
 
 }  // namespace

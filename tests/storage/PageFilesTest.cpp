@@ -19,9 +19,8 @@ class PageFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    DesignPages.clear();
-    ProjectPath = WithTrailingSeparator(dir.path());
-    QDir().mkpath(ProjectPath + "Menu");
+    TestProject().ProjectPath = WithTrailingSeparator(dir.path());
+    QDir().mkpath(TestProject().ProjectPath + "Menu");
     AddRegistryIcon(1, ritImage, 40, 40);
     AddRegistryIcon(2, ritSubMenu, 60, 20);
     AddRegistryIcon(3, rtiButton, 20, 20);
@@ -33,38 +32,43 @@ class PageFiles : public ::testing::Test {
     AddRegistryMenu(12, "Settings");
   }
   void TearDown() override {
-    DesignPages.clear();
     ResetToBundledLibrary();
   }
 
   // Fresh, empty pages for every menu, as a project load creates them.
   static void CreatePages() {
-    DesignPages.clear();
-    for (const auto& menu : MenuList) DesignPages.push_back(std::make_unique<TDesignPage>(menu->MenuID));
+    TProject& project = TestProject();
+    for (size_t i = 0; i < project.MenuList.size(); ++i) {
+      const int menuId = project.MenuList[i]->MenuID;
+      if (i < project.DesignPages().size())
+        project.ReplaceDesignPage(i, menuId);
+      else
+        project.AddDesignPage(menuId);
+    }
   }
   // Pages with their configured layers and a few icons: page 1 holds three, page 12 one.
   static void CreateEditedPages() {
     CreatePages();
-    for (const auto& page : DesignPages) page->LoadBaseOSDLayer();
-    TDesignPage* main = FindDesignPage(1);
+    for (const auto& page : TestProject().DesignPages()) page->LoadBaseOSDLayer();
+    TDesignPage* main = TestProject().FindDesignPage(1);
     main->OSDItemList[1]->Left = 80;
     main->OSDItemList[1]->Color = 0x000000FF;  // clRed
     main->OSDItemList[1]->Show = false;
     main->AddIconItem(3, 1, 2, 100, 60);
     main->AddIconItem(-1, 2, 3, 200, 100);
     main->AddIconItem(7, 1, 2, 300, 60);  // same code as the first icon, its own tab
-    FindDesignPage(12)->AddIconItem(1, 3, 4, 12, 16);
+    TestProject().FindDesignPage(12)->AddIconItem(1, 3, 4, 12, 16);
   }
-  QString MenuFile(const QString& name) const { return ProjectPath + "Menu/" + name; }
+  QString MenuFile(const QString& name) const { return TestProject().ProjectPath + "Menu/" + name; }
   QStringList MenuFolderEntries() const {
-    return QDir(ProjectPath + "Menu").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(TestProject().ProjectPath + "Menu").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
 
   QTemporaryDir dir;
 };
 
 TEST_F(PageFiles, FileNameComesFromMenuIDAndMenuName) {
-  EXPECT_EQ(PageFileName("/p/", *MenuList[1]), "/p/Menu/12_Settings.xml");
+  EXPECT_EQ(PageFileName("/p/", *TestProject().MenuList[1]), "/p/Menu/12_Settings.xml");
   TMyMenuItem evil;
   evil.MenuID = 3;
   evil.MenuName = "../../etc";
@@ -73,16 +77,16 @@ TEST_F(PageFiles, FileNameComesFromMenuIDAndMenuName) {
 
 TEST_F(PageFiles, MenuWithAnEmptyNameKeepsItsPageInIDUnderscoreXml) {
   AddRegistryMenu(5, "");
-  EXPECT_EQ(PageFileName("/p/", *MenuList[2]), "/p/Menu/5_.xml");
+  EXPECT_EQ(PageFileName("/p/", *TestProject().MenuList[2]), "/p/Menu/5_.xml");
   CreatePages();
-  for (const auto& page : DesignPages) page->LoadBaseOSDLayer();
-  FindDesignPage(5)->AddIconItem(2, 1, 2, 300, 200);
-  WritePageFiles(ProjectPath);
+  for (const auto& page : TestProject().DesignPages()) page->LoadBaseOSDLayer();
+  TestProject().FindDesignPage(5)->AddIconItem(2, 1, 2, 300, 200);
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
   EXPECT_EQ(MenuFolderEntries(), QStringList({"5_.xml"}));
 
   CreatePages();
-  LoadPageFiles(ProjectPath);
-  const TDesignPage* page = FindDesignPage(5);
+  LoadPageFiles(TestProject(), TestProject().ProjectPath);
+  const TDesignPage* page = TestProject().FindDesignPage(5);
   ASSERT_EQ(page->ItemList.size(), 1u);
   EXPECT_EQ(page->ItemList[0]->Bounds(), QRect(300, 200, 40, 40));
 }
@@ -104,7 +108,7 @@ TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAn
     CreatePages();
     WriteTextFile(MenuFile("1_Main.xml"), ("<Root>" + layer + c.entry + "</Root>").toUtf8());
     try {
-      LoadPageFiles(ProjectPath);
+      LoadPageFiles(TestProject(), TestProject().ProjectPath);
       EXPECT_STREQ(c.refused, "") << c.entry;
     } catch (const TError& e) {
       const QStringList refused = QString(c.refused).split(' ');
@@ -120,7 +124,7 @@ TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAn
                 "<Root><OSD OSDID=\"2\" Left=\"8\" Top=\"8\" Width=\"2147483647\" Height=\"64\" Color=\"clRed\" Show=\"1\"/>"
                 "<Icon TabIndex=\"1\" Code=\"1\" Left=\"0\" Top=\"0\" LayerID=\"2\"/></Root>");
   try {
-    LoadPageFiles(ProjectPath);
+    LoadPageFiles(TestProject(), TestProject().ProjectPath);
     ADD_FAILURE() << "loaded a layer 2147483647 wide";
   } catch (const TError& e) {
     EXPECT_EQ(e.text(), MenuFile("1_Main.xml") + ", record 1 <OSD>: the attribute Width has the value "
@@ -130,7 +134,7 @@ TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAn
 
 TEST_F(PageFiles, WritesLayersThenIconsWithTheirOwnTabs) {
   CreateEditedPages();
-  WritePageFiles(ProjectPath);
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
   EXPECT_EQ(ReadFileBytes(MenuFile("1_Main.xml")),
             "<Root>\n"
             "  <OSD OSDID=\"1\" Left=\"0\" Top=\"0\" Width=\"720\" Height=\"576\" Color=\"clBlack\" Show=\"1\" />\n"
@@ -145,19 +149,19 @@ TEST_F(PageFiles, WritesLayersThenIconsWithTheirOwnTabs) {
 
 TEST_F(PageFiles, RoundTripGivesTheSameLayersIconsAndRectangles) {
   CreateEditedPages();
-  WritePageFiles(ProjectPath);
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
   std::vector<QByteArray> written;
-  for (const auto& page : DesignPages) written.push_back(PageFileBytes(*page));
+  for (const auto& page : TestProject().DesignPages()) written.push_back(PageFileBytes(*page));
 
   CreatePages();
   auto userMenu = std::make_unique<TUserMenuItem>();
   userMenu->MenuID = 1;
   userMenu->AvailableIconList = {"2"};
-  UserMenuList.push_back(std::move(userMenu));
-  LoadPageFiles(ProjectPath);
+  TestProject().UserMenuList.push_back(std::move(userMenu));
+  LoadPageFiles(TestProject(), TestProject().ProjectPath);
 
-  for (size_t i = 0; i < DesignPages.size(); ++i) EXPECT_EQ(PageFileBytes(*DesignPages[i]), written[i]);
-  const TDesignPage* main = FindDesignPage(1);
+  for (size_t i = 0; i < TestProject().DesignPages().size(); ++i) EXPECT_EQ(PageFileBytes(*TestProject().DesignPages()[i]), written[i]);
+  const TDesignPage* main = TestProject().FindDesignPage(1);
   ASSERT_EQ(main->ItemList.size(), 3u);
   EXPECT_EQ(main->GetIconTab(main->ItemList[0].get()), 3);
   EXPECT_EQ(main->GetIconTab(main->ItemList[2].get()), 7);
@@ -165,7 +169,7 @@ TEST_F(PageFiles, RoundTripGivesTheSameLayersIconsAndRectangles) {
   // Only icons of the user menu's list become movable.
   EXPECT_FALSE(main->ItemList[0]->CanEdit);
   EXPECT_TRUE(main->ItemList[1]->CanEdit);
-  EXPECT_FALSE(FindDesignPage(12)->ItemList[0]->CanEdit);
+  EXPECT_FALSE(TestProject().FindDesignPage(12)->ItemList[0]->CanEdit);
   // One rectangle per layer above 0, with the page's geometry and visibility.
   ASSERT_EQ(main->LayerItems.size(), 3u);
   EXPECT_EQ(main->LayerItems[1]->LayerID, 2);
@@ -186,8 +190,8 @@ TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
                 "  <Icon TabIndex=\"3\" Code=\"1\" Left=\"40\" Top=\"44\" LayerID=\"2\"/>\n"
                 "  <Other TabIndex=\"4\" Code=\"3\" Left=\"8\" Top=\"8\" LayerID=\"4\"/>\n"
                 "</Root>\n");
-  LoadPageFiles(ProjectPath);
-  const TDesignPage* main = FindDesignPage(1);
+  LoadPageFiles(TestProject(), TestProject().ProjectPath);
+  const TDesignPage* main = TestProject().FindDesignPage(1);
   ASSERT_EQ(main->OSDItemList.size(), 3u);
   EXPECT_EQ(main->OSDItemList[0]->Width, 720);  // named by no entry: configured values
   EXPECT_EQ(main->OSDItemList[1]->Left, 8);
@@ -200,7 +204,7 @@ TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
   EXPECT_EQ(main->ItemList[0]->Code(), 1);
   EXPECT_EQ(main->ItemList[1]->Code(), 3);
   // A page without a file keeps the configured layers, with their rectangles.
-  const TDesignPage* settings = FindDesignPage(12);
+  const TDesignPage* settings = TestProject().FindDesignPage(12);
   EXPECT_TRUE(settings->ItemList.empty());
   ASSERT_EQ(settings->LayerItems.size(), 3u);
   EXPECT_EQ(settings->LayerItems[2]->Bounds(), QRect(0, 400, 720, 176));
@@ -208,7 +212,7 @@ TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
 
 TEST_F(PageFiles, LayerLoadingWithoutFileNameGivesTheConfiguredLayersAndRectangles) {
   CreatePages();
-  TDesignPage* page = FindDesignPage(1);
+  TDesignPage* page = TestProject().FindDesignPage(1);
   LoadOSDLayer(page, QString());
   EXPECT_EQ(page->OSDItemList.size(), 3u);
   ASSERT_EQ(page->LayerItems.size(), 3u);
@@ -219,9 +223,9 @@ TEST_F(PageFiles, FileWithoutIconElementGivesNeitherLayersNorIcons) {
   CreatePages();
   WriteTextFile(MenuFile("1_Main.xml"),
                 "<Root><OSD OSDID=\"2\" Left=\"8\" Top=\"12\" Width=\"100\" Height=\"50\" Color=\"clRed\" Show=\"1\"/></Root>");
-  LoadPageFiles(ProjectPath);
-  EXPECT_EQ(FindDesignPage(1)->OSDItemList[1]->Left, 40);
-  EXPECT_TRUE(FindDesignPage(1)->ItemList.empty());
+  LoadPageFiles(TestProject(), TestProject().ProjectPath);
+  EXPECT_EQ(TestProject().FindDesignPage(1)->OSDItemList[1]->Left, 40);
+  EXPECT_TRUE(TestProject().FindDesignPage(1)->ItemList.empty());
 }
 
 TEST_F(PageFiles, BrokenFilesStopTheLoadNamingTheFile) {
@@ -237,7 +241,7 @@ TEST_F(PageFiles, BrokenFilesStopTheLoadNamingTheFile) {
     CreatePages();
     WriteTextFile(MenuFile("1_Main.xml"), content);
     try {
-      LoadPageFiles(ProjectPath);
+      LoadPageFiles(TestProject(), TestProject().ProjectPath);
       ADD_FAILURE() << "loaded: " << content;
     } catch (const TError& e) {
       EXPECT_TRUE(e.text().contains("1_Main.xml")) << e.text().toStdString();
@@ -259,12 +263,12 @@ TEST_F(PageFiles, APageFileThatCannotBeReadStopsTheLoadWithTheReason) {
       {[&] { return QFile::link("/dev/zero", file); }, "it is not a regular file"},
   };
   for (const auto& c : cases) {
-    QDir(ProjectPath + "Menu").removeRecursively();
-    QDir().mkpath(ProjectPath + "Menu");
+    QDir(TestProject().ProjectPath + "Menu").removeRecursively();
+    QDir().mkpath(TestProject().ProjectPath + "Menu");
     ASSERT_TRUE(c.Make()) << c.Reason;
     CreatePages();
     try {
-      LoadPageFiles(ProjectPath);
+      LoadPageFiles(TestProject(), TestProject().ProjectPath);
       ADD_FAILURE() << "loaded as an empty page: " << c.Reason;
     } catch (const TError& e) {
       EXPECT_TRUE(e.text().contains(file + ": cannot be read: " + c.Reason)) << e.text().toStdString();
@@ -274,36 +278,36 @@ TEST_F(PageFiles, APageFileThatCannotBeReadStopsTheLoadWithTheReason) {
 
 TEST_F(PageFiles, SaveRemovesFilesNoPageNeedsOnlyAfterwards) {
   CreateEditedPages();
-  WritePageFiles(ProjectPath);
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
   WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
   WriteTextFile(MenuFile("notes.txt"), "kept");
   // Page 12 loses its last icon.
-  DesignPages[1] = std::make_unique<TDesignPage>(12);
-  WritePageFiles(ProjectPath);
+  TestProject().ReplaceDesignPage(1, 12);
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
   EXPECT_EQ(MenuFolderEntries(), QStringList({"1_Main.xml", "notes.txt"}));
 }
 
 TEST_F(PageFiles, FailedWriteLeavesThePreviousFilesAsTheyWere) {
   CreateEditedPages();
-  WritePageFiles(ProjectPath);
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
   WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
   const QStringList before = MenuFolderEntries();
   const QByteArray mainBefore = ReadFileBytes(MenuFile("1_Main.xml"));
-  FindDesignPage(1)->ItemList[0]->Left = 4;  // a change that must not reach the file
+  TestProject().FindDesignPage(1)->ItemList[0]->Left = 4;  // a change that must not reach the file
 
   // The second page's file cannot be named: the first page's new file is already written
   // (to a temporary file) when the save stops.
-  MenuList[1]->MenuName = "a/b";
-  EXPECT_THROW(WritePageFiles(ProjectPath), TError);
+  TestProject().MenuList[1]->MenuName = "a/b";
+  EXPECT_THROW(WritePageFiles(TestProject(), TestProject().ProjectPath), TError);
   EXPECT_EQ(MenuFolderEntries(), before);
   EXPECT_EQ(ReadFileBytes(MenuFile("1_Main.xml")), mainBefore);
 
   // A page file that cannot be replaced (a folder stands in its place) stops the save
   // before the first file is replaced.
-  MenuList[1]->MenuName = "Blocked";
+  TestProject().MenuList[1]->MenuName = "Blocked";
   WriteTextFile(MenuFile("12_Blocked.xml/inside.txt"), "x");
   try {
-    WritePageFiles(ProjectPath);
+    WritePageFiles(TestProject(), TestProject().ProjectPath);
     ADD_FAILURE() << "saved over a folder";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("12_Blocked.xml")) << e.text().toStdString();
@@ -314,15 +318,16 @@ TEST_F(PageFiles, FailedWriteLeavesThePreviousFilesAsTheyWere) {
 
 TEST_F(PageFiles, MenuFolderThatIsAFileIsReportedAndKept) {
   CreateEditedPages();
-  QDir(ProjectPath + "Menu").removeRecursively();
-  WriteTextFile(ProjectPath + "Menu", "not a folder");
+  QDir(TestProject().ProjectPath + "Menu").removeRecursively();
+  WriteTextFile(TestProject().ProjectPath + "Menu", "not a folder");
   try {
-    WritePageFiles(ProjectPath);
+    WritePageFiles(TestProject(), TestProject().ProjectPath);
     ADD_FAILURE() << "saved into a file";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("1_Main.xml")) << e.text().toStdString();
   }
-  EXPECT_EQ(ReadFileBytes(ProjectPath + "Menu"), "not a folder");
+  EXPECT_EQ(ReadFileBytes(TestProject().ProjectPath + "Menu"), "not a folder");
 }
 
 }  // namespace
+

@@ -24,61 +24,61 @@ class ProjectConfigFile : public ::testing::Test {
 };
 
 TEST_F(ProjectConfigFile, WritesAttributesInOrderAndReadsThemBack) {
-  CurrentDeviceType = DeviceMonitor;
-  CurrentSystemType = "AT";
-  CurrentScreenSize = 7;
-  CurrentMainBackgroundCode = 0;
-  CurrentVideoStandard = "PAL";
-  CurrentLanguage = 1;
-  WriteProjectConfig(folder);
+  TestProject().Settings.CurrentDeviceType = DeviceMonitor;
+  TestProject().Settings.CurrentSystemType = "AT";
+  TestProject().Settings.CurrentScreenSize = 7;
+  TestProject().Settings.CurrentMainBackgroundCode = 0;
+  TestProject().Settings.CurrentVideoStandard = "PAL";
+  TestProject().Settings.CurrentLanguage = 1;
+  WriteProjectConfig(folder, TestProject().Settings);
   EXPECT_EQ(ReadFileBytes(folder + "ProjectConfig.xml"),
             "<Root>\n  <Project CurrDeviceType=\"Monitor\" CurrSystemType=\"AT\" CurrScreenSize=\"7\" "
             "CurrMainBackgroundCode=\"0\" CurrVideoStandard=\"PAL\" CurrLanguage=\"1\" />\n</Root>\n");
 
-  CurrentDeviceType = DeviceOutdoorStation;
-  CurrentSystemType = "DT";
-  CurrentScreenSize = 4;
-  CurrentMainBackgroundCode = -3;
-  CurrentVideoStandard = "NTSC";
-  CurrentLanguage = 12;
-  WriteProjectConfig(folder);
-  ResetSharedState();
-  ReadProjectConfig(folder);
-  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
-  EXPECT_EQ(CurrentSystemType, "DT");
-  EXPECT_EQ(CurrentScreenSize, 4);
-  EXPECT_EQ(CurrentMainBackgroundCode, -3);
-  EXPECT_EQ(CurrentVideoStandard, "NTSC");
-  EXPECT_EQ(CurrentLanguage, 12);
+  TestProject().Settings.CurrentDeviceType = DeviceOutdoorStation;
+  TestProject().Settings.CurrentSystemType = "DT";
+  TestProject().Settings.CurrentScreenSize = 4;
+  TestProject().Settings.CurrentMainBackgroundCode = -3;
+  TestProject().Settings.CurrentVideoStandard = "NTSC";
+  TestProject().Settings.CurrentLanguage = 12;
+  WriteProjectConfig(folder, TestProject().Settings);
+  TestProject().Settings = {};
+  ReadProjectConfig(folder, TestProject().Settings);
+  EXPECT_EQ(TestProject().Settings.CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(TestProject().Settings.CurrentSystemType, "DT");
+  EXPECT_EQ(TestProject().Settings.CurrentScreenSize, 4);
+  EXPECT_EQ(TestProject().Settings.CurrentMainBackgroundCode, -3);
+  EXPECT_EQ(TestProject().Settings.CurrentVideoStandard, "NTSC");
+  EXPECT_EQ(TestProject().Settings.CurrentLanguage, 12);
 }
 
 TEST_F(ProjectConfigFile, UnknownDeviceTextKeepsTheDeviceTypeAndAnyElementNameIsRead) {
-  CurrentDeviceType = DeviceOutdoorStation;
+  TestProject().Settings.CurrentDeviceType = DeviceOutdoorStation;
   Write("<?xml version=\"1.0\"?><Root><Settings CurrDeviceType=\"monitor\" CurrSystemType=\"AT\" "
         "CurrScreenSize=\"5\" CurrMainBackgroundCode=\"2\" CurrVideoStandard=\"NTSC\" CurrLanguage=\"3\"/></Root>");
-  ReadProjectConfig(folder);
-  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
-  EXPECT_EQ(CurrentScreenSize, 5);
-  EXPECT_EQ(CurrentMainBackgroundCode, 2);
-  EXPECT_EQ(CurrentLanguage, 3);
+  ReadProjectConfig(folder, TestProject().Settings);
+  EXPECT_EQ(TestProject().Settings.CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(TestProject().Settings.CurrentScreenSize, 5);
+  EXPECT_EQ(TestProject().Settings.CurrentMainBackgroundCode, 2);
+  EXPECT_EQ(TestProject().Settings.CurrentLanguage, 3);
 }
 
 TEST_F(ProjectConfigFile, MissingScreenSizeStopsAfterTheEarlierSettings) {
-  CurrentVideoStandard = "PAL";
-  CurrentScreenSize = 7;
+  TestProject().Settings.CurrentVideoStandard = "PAL";
+  TestProject().Settings.CurrentScreenSize = 7;
   Write("<Root><Project CurrDeviceType=\"OutdoorStation\" CurrSystemType=\"DT\" "
         "CurrMainBackgroundCode=\"0\" CurrVideoStandard=\"NTSC\" CurrLanguage=\"2\"/></Root>");
   try {
-    ReadProjectConfig(folder);
+    ReadProjectConfig(folder, TestProject().Settings);
     FAIL() << "no error";
   } catch (const TError& e) {
     EXPECT_TRUE(e.text().contains("ProjectConfig.xml")) << e.text().toStdString();
     EXPECT_TRUE(e.text().contains("CurrScreenSize")) << e.text().toStdString();
   }
-  EXPECT_EQ(CurrentDeviceType, DeviceOutdoorStation);
-  EXPECT_EQ(CurrentSystemType, "DT");
-  EXPECT_EQ(CurrentScreenSize, 7);
-  EXPECT_EQ(CurrentVideoStandard, "PAL");
+  EXPECT_EQ(TestProject().Settings.CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(TestProject().Settings.CurrentSystemType, "DT");
+  EXPECT_EQ(TestProject().Settings.CurrentScreenSize, 7);
+  EXPECT_EQ(TestProject().Settings.CurrentVideoStandard, "PAL");
 }
 
 TEST_F(ProjectConfigFile, BadDocumentsAreReportedByName) {
@@ -95,7 +95,7 @@ TEST_F(ProjectConfigFile, BadDocumentsAreReportedByName) {
   for (const auto& c : cases) {
     const QByteArray before = Write(c.xml).toUtf8();
     try {
-      ReadProjectConfig(folder);
+      ReadProjectConfig(folder, TestProject().Settings);
       ADD_FAILURE() << "no error for " << c.xml.constData();
     } catch (const TError& e) {
       EXPECT_TRUE(e.text().contains(c.mentions)) << e.text().toStdString();
@@ -106,15 +106,15 @@ TEST_F(ProjectConfigFile, BadDocumentsAreReportedByName) {
 }
 
 TEST_F(ProjectConfigFile, MissingFileChangesNothing) {
-  CurrentScreenSize = 5;
-  ReadProjectConfig(folder + "nothing/");
-  EXPECT_EQ(CurrentScreenSize, 5);
+  TestProject().Settings.CurrentScreenSize = 5;
+  ReadProjectConfig(folder + "nothing/", TestProject().Settings);
+  EXPECT_EQ(TestProject().Settings.CurrentScreenSize, 5);
 }
 
 TEST_F(ProjectConfigFile, FailedWriteLeavesTheOldFile) {
   Write("old");
   WriteTextFile(folder + "blocked", "a file, not a folder");
-  EXPECT_THROW(WriteProjectConfig(folder + "blocked/"), TError);
+  EXPECT_THROW(WriteProjectConfig(folder + "blocked/", TestProject().Settings), TError);
   EXPECT_EQ(ReadFileBytes(folder + "ProjectConfig.xml"), "old");
 }
 
@@ -125,13 +125,14 @@ TEST(LanguageConfig, AppendsInFileOrderEveryTimeItIsRead) {
   WriteTextFile(ConfigPath + "LanguageConfig.xml",
                 "<Root><L ID=\"1\" Name=\"English\" Abbr=\"EN\"/><L ID=\"2\" Name=\"Deutsch\" Abbr=\"DE\"/>"
                 "<X ID=\"3\" Name=\"Espanol\" Abbr=\"ES\"/></Root>");
-  ReadLanguageConfig();
-  ASSERT_EQ(LanguageList.size(), 3u);
-  EXPECT_EQ(LanguageList[1]->Name, "Deutsch");
-  EXPECT_EQ(LanguageList[2]->Abbr, "ES");
-  EXPECT_EQ(LanguageList[2]->ID, 3);
-  ReadLanguageConfig();
-  EXPECT_EQ(LanguageList.size(), 6u);
+  TOwnedList<TMyLanguageItem> languages;
+  ReadLanguageConfig(languages);
+  ASSERT_EQ(languages.size(), 3u);
+  EXPECT_EQ(languages[1]->Name, "Deutsch");
+  EXPECT_EQ(languages[2]->Abbr, "ES");
+  EXPECT_EQ(languages[2]->ID, 3);
+  ReadLanguageConfig(languages);
+  EXPECT_EQ(languages.size(), 6u);
   ResetToBundledLibrary();
 }
 

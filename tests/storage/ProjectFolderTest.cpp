@@ -58,7 +58,7 @@ TEST_F(ProjectFolder, ConfigFilesNeedOneUserMenuFileAndTheProjectFiles) {
   EXPECT_FALSE(ConfigFilesExist(project));
   WriteTextFile(project + "ProjectConfig.xml", "<Root/>");
   WriteTextFile(project + "MenuConfig.xml", "<Root/>");
-  CurrentDeviceType = DeviceMonitor;  // only OD_UserMenu.xml: still complete
+  TestProject().Settings.CurrentDeviceType = DeviceMonitor;  // only OD_UserMenu.xml: still complete
   EXPECT_TRUE(ConfigFilesExist(project));
   QFile::remove(ConfigPath + "OD_UserMenu.xml");
   EXPECT_FALSE(ConfigFilesExist(project));
@@ -85,10 +85,10 @@ TEST_F(ProjectFolder, FolderHoldsProjectDependsOnDeviceType) {
     QDir().mkpath(folder);
     for (const QString& f : c.folders) QDir().mkpath(folder + f);
     for (const QString& f : c.files) WriteTextFile(folder + f, "<Root/>");
-    CurrentDeviceType = DeviceMonitor;
-    EXPECT_EQ(FolderHoldsProject(folder), c.monitor) << i;
-    CurrentDeviceType = DeviceOutdoorStation;
-    EXPECT_EQ(FolderHoldsProject(folder), c.outdoor) << i;
+    TestProject().Settings.CurrentDeviceType = DeviceMonitor;
+    EXPECT_EQ(FolderHoldsProject(folder, TestProject().Settings.CurrentDeviceType), c.monitor) << i;
+    TestProject().Settings.CurrentDeviceType = DeviceOutdoorStation;
+    EXPECT_EQ(FolderHoldsProject(folder, TestProject().Settings.CurrentDeviceType), c.outdoor) << i;
   }
 }
 
@@ -116,23 +116,23 @@ TEST_F(ProjectFolder, CopyProjectFoldersAbandonsWhenTheTargetCannotBeMade) {
 TEST_F(ProjectFolder, ConfigTemplatesAreCopiedOnceAndNeverOverwritten) {
   MakeConfig(true, true);
   WriteTextFile(ConfigPath + "ID_MenuConfig.xml", "<Root><Menu/></Root>");
-  CurrentDeviceType = DeviceMonitor;
+  TestProject().Settings.CurrentDeviceType = DeviceMonitor;
   QDir().mkpath(project);
   TProjectCopy copy;
-  EXPECT_NO_THROW(CopyConfigTemplates(project, copy));
+  EXPECT_NO_THROW(CopyConfigTemplates(project, TestProject().Settings.CurrentDeviceType, copy));
   EXPECT_EQ(ReadFileBytes(project + "MenuConfig.xml"), "<Root><Menu/></Root>");
   EXPECT_TRUE(QFileInfo::exists(project + "IHInterface.xml"));
 
   const QString other = root + "other/";
   WriteTextFile(other + "MenuConfig.xml", "mine");
-  EXPECT_THROW(CopyConfigTemplates(other, copy), TError);
+  EXPECT_THROW(CopyConfigTemplates(other, TestProject().Settings.CurrentDeviceType, copy), TError);
   EXPECT_EQ(ReadFileBytes(other + "MenuConfig.xml"), "mine");
   EXPECT_FALSE(QFileInfo::exists(other + "IHInterface.xml"));
 
-  CurrentDeviceType = DeviceOutdoorStation;
+  TestProject().Settings.CurrentDeviceType = DeviceOutdoorStation;
   const QString outdoor = root + "outdoor/";
   QDir().mkpath(outdoor);
-  EXPECT_NO_THROW(CopyConfigTemplates(outdoor, copy));
+  EXPECT_NO_THROW(CopyConfigTemplates(outdoor, TestProject().Settings.CurrentDeviceType, copy));
   EXPECT_FALSE(QFileInfo::exists(outdoor + "IHInterface.xml"));
 }
 

@@ -1,6 +1,7 @@
 #include "app/ui/LibraryPanel.h"
 
 #include "app/ui/DragForm.h"
+#include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
@@ -106,6 +107,7 @@ TLibraryPanel::TLibraryPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TLibraryPanel::ClearLibrary() {
+  FProject = nullptr;
   FPressedLink = nullptr;
   for (TLibraryGroupView* group : FGroups) delete group;
   for (QLabel* header : FHeaders) delete header;
@@ -115,10 +117,12 @@ void TLibraryPanel::ClearLibrary() {
   FLargeImageList.clear();
 }
 
-void TLibraryPanel::LoadLibraryPanel() {
+void TLibraryPanel::LoadLibraryPanel(const TProject& project) {
   setUpdatesEnabled(false);
   ClearLibrary();
-  for (const auto& group : LibraryGroupList) {
+  FProject = &project;
+  const TRIconManager& icons = project.IconManager;
+  for (const auto& group : project.LibraryGroupList) {
     auto* header = new QLabel(group->LibraryGroupName);
     header->setObjectName(QStringLiteral("LibraryGroupCaption"));
     header->setToolTip(group->LibraryGroupName);
@@ -134,9 +138,9 @@ void TLibraryPanel::LoadLibraryPanel() {
     FGroups.push_back(view);
   }
 
-  FItems.reserve(static_cast<size_t>(IconManager.ItemCount()));
-  for (int i = 0; i < IconManager.ItemCount(); ++i) {
-    const TRIconItem* icon = IconManager.GetItem(i);
+  FItems.reserve(static_cast<size_t>(icons.ItemCount()));
+  for (int i = 0; i < icons.ItemCount(); ++i) {
+    const TRIconItem* icon = icons.GetItem(i);
     TMyNavBarItem item;
     item.Code = icon->Code;
     item.ImageIndex = static_cast<int>(FLargeImageList.size());
@@ -146,7 +150,7 @@ void TLibraryPanel::LoadLibraryPanel() {
     FItems.push_back(item);
   }
   for (size_t i = 0; i < FItems.size(); ++i) {
-    const TRIconItem* icon = IconManager.GetItem(static_cast<int>(i));
+    const TRIconItem* icon = icons.GetItem(static_cast<int>(i));
     if (icon->ImageFileName.isEmpty()) continue;
     TMyNavBarItem& item = FItems[i];
     item.LibraryGroupID = icon->GroupID;
@@ -167,9 +171,9 @@ void TLibraryPanel::LoadLibraryPanel() {
 }
 
 void TLibraryPanel::FilterLibraryByMenu() {
-  if (CurrentMenuID < 0 || FItems.empty()) return;
+  if (!FProject || FProject->CurrentMenuID < 0 || FItems.empty()) return;
   setUpdatesEnabled(false);
-  const TUserMenuItem* userMenu = FindUserMenu(CurrentMenuID);
+  const TUserMenuItem* userMenu = FProject->FindUserMenu(FProject->CurrentMenuID);
   for (TMyNavBarItem& item : FItems) {
     if (!item.Link) continue;
     // The user menu lists codes as decimal text without leading zeros.
@@ -214,11 +218,7 @@ void TLibraryPanel::LinkRightPressed(QListWidgetItem* link, const QPoint& global
 
 void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
   const TMyNavBarItem* item = ItemOfLink(link);
-  if (!CurrentDesignFrame || !item) return;
-  LibraryDragging = true;
-  struct TDragEnd {  // the drag is over on every exit path
-    ~TDragEnd() { LibraryDragging = false; }
-  } dragEnd;
+  if (!FProject || !FProject->CurrentDesignFrame || !item) return;
   QPixmap picture;
   if (FDragWindow) {
     FDragWindow->SetDragImage(FLargeImageList, item->ImageIndex);

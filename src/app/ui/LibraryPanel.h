@@ -28,12 +28,14 @@ struct TMyNavBarItem {
   int ImageIndex = -1;       // its thumbnail in LargeImageList
   QString Caption;           // code, "#", description
   QString Hint;              // "Icon Size: WxH"
-  QString FileName;          // the icon's bitmap file in ProjectPath + "Icon/"
+  QString FileName;          // the icon's bitmap file in the project's Icon folder
   int IconWidth = 0;
   int IconHeight = 0;
   int LibraryGroupID = -1;
   QListWidgetItem* Link = nullptr;  // its link in a group section; none when not shown
 };
+
+class TProject;
 
 class TLibraryPanel : public QWidget {
   Q_OBJECT
@@ -43,14 +45,15 @@ class TLibraryPanel : public QWidget {
 
   explicit TLibraryPanel(QWidget* parent = nullptr);
 
-  // Rebuilds every section and entry from LibraryGroupList and IconManager (images as the
-  // registry holds them): each icon shown once, in the first group of its GroupID.
-  void LoadLibraryPanel();
+  // Rebuilds every section and entry from the project's LibraryGroupList and IconManager
+  // (images as the registry holds them): each icon shown once, in the first group of its
+  // GroupID. The panel shows that project until ClearLibrary.
+  void LoadLibraryPanel(const TProject& project);
   // Removes every entry, thumbnail and section; the remembered entry is forgotten.
   void ClearLibrary();
   // After a page activation: only the icons of the current menu's user-menu list are shown;
-  // none when the menu has no user-menu entry. Does nothing while CurrentMenuID < 0 or the
-  // panel is empty.
+  // none when the menu has no user-menu entry. Does nothing while the project's CurrentMenuID
+  // is below 0 or the panel is empty.
   void FilterLibraryByMenu();
 
   const std::vector<TMyNavBarItem>& Items() const { return FItems; }
@@ -82,6 +85,7 @@ class TLibraryPanel : public QWidget {
   QList<QPixmap> FLargeImageList;
   std::vector<TLibraryGroupView*> FGroups;
   std::vector<QLabel*> FHeaders;
+  const TProject* FProject = nullptr;
   const TMyNavBarItem* FPressedLink = nullptr;
   TDragForm* FDragWindow = nullptr;
   QVBoxLayout* FSections;

@@ -1,6 +1,7 @@
 #include "app/ui/ManageBackgroundForm.h"
 
 #include "app/ProgramSettings.h"
+#include "editor/Project.h"
 #include "model/BmpReader.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
@@ -17,9 +18,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TManageBackgroundForm::TManageBackgroundForm(QWidget* parent)
+TManageBackgroundForm::TManageBackgroundForm(TProject& project, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FProject(project),
       FPicture(new QLabel(this)),
       FPopup(new QMenu(this)),
       FOK(new QPushButton(QStringLiteral("OK"), this)),
@@ -55,7 +57,7 @@ TManageBackgroundForm::TManageBackgroundForm(QWidget* parent)
   connect(FOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { Btn_OKClick(); }); });
   connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  const TRIconItem* background = IconManager.GetItemByCode(0);
+  const TRIconItem* background = FProject.IconManager.GetItemByCode(0);
   const bool shown = background && !background->ImageFileName.isEmpty();
   FPicture->setEnabled(shown);
   if (shown) ShowPicture(background->Image());
@@ -73,18 +75,18 @@ void TManageBackgroundForm::Menu_ChangeBackgroundClick() {
   if (chosen.isEmpty()) return;
   RememberFolderOfFile(SettingsKeys::ChangeBackgroundPlace, chosen);
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
-  if (!SameSize(bitmap.Image.width(), DesignPageWidth, bitmap.Image.height(), DesignPageHeight))
+  if (!SameSize(bitmap.Image.width(), DesignPageWidth, bitmap.Image.height(), FProject.PageHeight()))
     ShowError(MessageTexts::SizeDiffers);
   if (ReplaceBackgroundFile(chosen, bitmap.Bytes)) FBackgroundChange = true;
   ShowPicture(bitmap.Image);  // only once the file on disk holds it
 }
 
 bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile, const QByteArray& bytes) {
-  const QString name = FindIconFileName(0);
+  const QString name = FindIconFileName(FProject.IconFolder(), 0);
   if (name.isEmpty())
     throw TError(QStringLiteral("The project has no main background bitmap (000-*.bmp) in %1 to replace.")
-                     .arg(Native(ProjectPath + QStringLiteral("Icon/"))));
-  const QString target = ProjectPath + QStringLiteral("Icon/") + name;
+                     .arg(Native(FProject.IconFolder())));
+  const QString target = FProject.IconFolder() + name;
   if (SamePath(chosenFile, target)) return false;
   WriteFileAtomically(target, bytes);
   auto refresh = std::make_shared<TRefreshMsg>();
@@ -95,6 +97,6 @@ bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile, con
 }
 
 void TManageBackgroundForm::Btn_OKClick() {
-  CurrentMainBackgroundCode = 0;
+  FProject.Settings.CurrentMainBackgroundCode = 0;
   accept();
 }

@@ -16,13 +16,16 @@ struct TRefreshMsg {
   QString src;   // the project's icon file that was replaced
 };
 
+class TProject;
+
 class TManageBackgroundForm : public QDialog {
   Q_OBJECT
  public:
   static constexpr int PictureWidth = 360;
   static constexpr int PictureHeight = 288;
 
-  explicit TManageBackgroundForm(QWidget* parent = nullptr);
+  // The form for a project (its icon 0 and main background setting).
+  explicit TManageBackgroundForm(TProject& project, QWidget* parent = nullptr);
 
   // True when the last replacement attempt in this dialog copied a new file.
   bool BackgroundChange() const { return FBackgroundChange; }
@@ -44,6 +47,7 @@ class TManageBackgroundForm : public QDialog {
  private:
   void ShowPicture(const QImage& image);
 
+  TProject& FProject;
   bool FBackgroundChange = false;
   QLabel* FPicture;
   QMenu* FPopup;

@@ -24,9 +24,10 @@ QComboBox* MakeList(const char* name, const QStringList& items, QWidget* parent)
 
 }  // namespace
 
-TProjectInfoForm::TProjectInfoForm(QWidget* parent)
+TProjectInfoForm::TProjectInfoForm(TProjectPlace& place, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FPlace(place),
       FVideoStandard(MakeList("CB_VideoStandard", {"NTSC", "PAL"}, this)),
       FScreenSize(MakeList("CB_ScreenSize", {"4 Inch", "5 Inch", "7 Inch"}, this)),
       FSystemType(MakeList("CB_SystemType", {"AT", "DT"}, this)),
@@ -97,7 +98,7 @@ void TProjectInfoForm::FormActivate() {
     setWindowTitle(QStringLiteral("Save As Project Info"));
   else
     setWindowTitle(QStringLiteral("New Project Info"));  // PAL and 5 Inch come from Initial()
-  const auto enabled = TProjectInfoFieldsEnabled::For(Mode());
+  const auto enabled = TProjectInfoFieldsEnabled::For(Mode(), FPlace);
   FSavePath->setEnabled(enabled.Folder);
   FVideoStandard->setEnabled(enabled.VideoStandard);
   FScreenSize->setEnabled(enabled.ScreenSize);
@@ -105,7 +106,7 @@ void TProjectInfoForm::FormActivate() {
 }
 
 void TProjectInfoForm::LoadProjectInfo() {
-  const TProjectInfoValues values = TProjectInfoValues::Initial(Mode());
+  const TProjectInfoValues values = TProjectInfoValues::Initial(Mode(), FPlace);
   FSavePath->setText(values.Folder);
   FVideoStandard->setCurrentText(values.VideoStandard);
   FSystemType->setCurrentText(values.SystemType);
@@ -132,6 +133,6 @@ void TProjectInfoForm::Commit() {
   const QString screenSize = FScreenSize->currentText();
   values.ScreenSize = screenSize.isEmpty() ? 0 : screenSize.section(QLatin1Char(' '), 0, 0).toInt();
   values.SystemType = FSystemType->currentText();
-  values.Language = FLanguage->currentIndex() >= 0 ? FLanguage->currentIndex() + 1 : CurrentLanguage;
-  if (CommitProjectInfo(values)) FChange = true;
+  values.Language = FLanguage->currentIndex() >= 0 ? FLanguage->currentIndex() + 1 : FPlace.Settings.CurrentLanguage;
+  if (CommitProjectInfo(values, FPlace)) FChange = true;
 }

@@ -3,6 +3,7 @@
 // size, system type and OSD language, in one of three modes: new project, edit project info
 // and save as. On OK it writes the chosen values into the shared state itself and reports
 // through Change() whether any of them differed; the screen size also decides the device type.
+#include "app/ProjectInfo.h"
 #include "app/ProjectView.h"
 #include "model/Records.h"
 
@@ -16,7 +17,8 @@ class TFolderEdit;
 class TProjectInfoForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TProjectInfoForm(QWidget* parent = nullptr);
+  // The dialog for a place (a project's folder and settings), which its OK changes.
+  explicit TProjectInfoForm(TProjectPlace& place, QWidget* parent = nullptr);
 
   // The languages offered (not owned), in list order.
   void SetLanguageNameList(const TOwnedList<TMyLanguageItem>& languages);
@@ -46,6 +48,7 @@ class TProjectInfoForm : public QDialog {
   void LoadProjectInfo();
   void Commit();
 
+  TProjectPlace& FPlace;
   std::vector<TMyLanguageItem*> FLanguageNameList;
   bool FEdit = false;
   bool FSaveAs = false;

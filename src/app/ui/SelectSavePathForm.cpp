@@ -12,9 +12,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSelectSavePathForm::TSelectSavePathForm(QWidget* parent)
+TSelectSavePathForm::TSelectSavePathForm(const QString& projectFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FProjectFolder(projectFolder),
       FSavePath(new TFolderEdit(this)),
       FOK(new QPushButton(QStringLiteral("OK"), this)),
       FCancel(new QPushButton(QStringLiteral("Cancel"), this)) {
@@ -23,7 +24,7 @@ TSelectSavePathForm::TSelectSavePathForm(QWidget* parent)
   FSavePath->setObjectName(QStringLiteral("DE_SavePath"));
   FSavePath->setMinimumWidth(320);
   // The folder Output Config last copied to, while it is there; else the project's folder.
-  FSavePath->setText(RememberedFolder(SettingsKeys::OutputDestination, ProjectPath));
+  FSavePath->setText(RememberedFolder(SettingsKeys::OutputDestination, FProjectFolder));
   FOK->setObjectName(QStringLiteral("Btn_OK"));
   FCancel->setObjectName(QStringLiteral("Btn_Cancel"));
   FOK->setDefault(true);
@@ -49,7 +50,7 @@ void TSelectSavePathForm::Btn_OKClick() {
     if (FSavePath->text().isEmpty()) ShowError(MessageTexts::SelectSavePath);
     FPath = FSavePath->text();
     // The project's own folder means "no copy": it is not where the next project's files go.
-    if (!SamePath(FPath, ProjectPath)) RememberFolder(SettingsKeys::OutputDestination, FPath);
+    if (!SamePath(FPath, FProjectFolder)) RememberFolder(SettingsKeys::OutputDestination, FPath);
     accept();
   });
 }

@@ -8,7 +8,8 @@ class TFolderEdit;
 class TSelectSavePathForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TSelectSavePathForm(QWidget* parent = nullptr);
+  // projectFolder: the open project's folder, offered when no destination is remembered.
+  explicit TSelectSavePathForm(const QString& projectFolder, QWidget* parent = nullptr);
 
   // The confirmed folder, as shown; empty until OK succeeds.
   QString Path() const { return FPath; }
@@ -19,6 +20,7 @@ class TSelectSavePathForm : public QDialog {
   QPushButton* Btn_Cancel() const { return FCancel; }
 
  private:
+  QString FProjectFolder;
   QString FPath;
   TFolderEdit* FSavePath;
   QPushButton* FOK;

@@ -118,7 +118,9 @@ class TUserInputCursor {
 
 }  // namespace
 
-int TUserMainForm::MainWindowHeight() { return CurrentVideoStandard == QLatin1String("NTSC") ? 598 : 694; }
+int TUserMainForm::MainWindowHeight(const QString& videoStandard) {
+  return videoStandard == QLatin1String("NTSC") ? 598 : 694;
+}
 
 TUserMainForm::TUserMainForm(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -126,7 +128,6 @@ TUserMainForm::TUserMainForm(QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("UserMainForm"));
   setWindowTitle(ApplicationTitle);
-  LibraryDragging = false;
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
   FLifecycle.SetLocksProjects(true);
   FLifecycle.SetKeepsRecovery(true);
@@ -176,7 +177,9 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
           [this](const QPoint& at) { RunGuarded([&] { FPopupMenuLibrary->popup(at); }); });
 
-  TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) { DoEditIHInterface(frame); };
+  TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) {
+    if (frame->Page()) DoEditIHInterface(*frame->Page(), frame);
+  };
   SetProjectControlsVisible(false);
   SetPanelShowVisible(true);
   // Fixed single border: the client area below the menu is 886 x 546 until a project opens.
@@ -192,7 +195,6 @@ TUserMainForm::~TUserMainForm() {
   // The pages' widgets go before the data they show.
   FPagesChanging = true;
   FreeDesignPages();
-  CloseProjectData();
   delete FDragWindow;
 }
 
@@ -299,19 +301,21 @@ QString TUserMainForm::StatusPanelText(int index) const {
 }
 
 void TUserMainForm::UpdateStatusBar() {
+  if (!Project()) return;
+  const TProjectSettings& settings = Project()->Settings;
   QString languageName;
-  for (const auto& language : LanguageList)
-    if (language->ID == CurrentLanguage) {
+  for (const auto& language : FLifecycle.LanguageList())
+    if (language->ID == settings.CurrentLanguage) {
       languageName = language->Name;
       break;
     }
   const QString texts[] = {QStringLiteral("User Version"),
-                           CurrentSystemType,
-                           CurrentVideoStandard,
-                           QStringLiteral("%1Inch").arg(CurrentScreenSize),
-                           QStringLiteral("%1_%2").arg(CurrentLanguage).arg(languageName),
-                           DeviceStatusText(CurrentDeviceType),
-                           QStringLiteral("Currently Project: ") + ProjectName};
+                           settings.CurrentSystemType,
+                           settings.CurrentVideoStandard,
+                           QStringLiteral("%1Inch").arg(settings.CurrentScreenSize),
+                           QStringLiteral("%1_%2").arg(settings.CurrentLanguage).arg(languageName),
+                           DeviceStatusText(settings.CurrentDeviceType),
+                           QStringLiteral("Currently Project: ") + Project()->ProjectName};
   for (int i = 0; i < 7; ++i) FStatusPanels[static_cast<size_t>(i)]->setText(texts[i]);
 }
 
@@ -339,7 +343,7 @@ void TUserMainForm::HideProjectControls() {
   const QRect area = WorkArea();
   PlaceWindow(area.x() + (area.width() - MainWindowNarrowWidth) / 2, frameGeometry().y(),
               MainWindowNarrowWidth, frameGeometry().height());
-  ShowIconView = false;
+  FShowIconView = false;
   FIconView->setChecked(false);
 }
 
@@ -348,7 +352,7 @@ void TUserMainForm::ShowStartPicture() { SetPanelShowVisible(true); }
 void TUserMainForm::SetPanelShowVisible(bool visible) {
   // The start picture covers the whole client area, status bar included; over an open
   // project (the simulator runs) it does not invite to begin one.
-  FPanelShow->SetStartHintShown(!ProjectIsOpen());
+  FPanelShow->SetStartHintShown(!FLifecycle.ProjectIsOpen());
   FClient->setCurrentWidget(visible ? static_cast<QWidget*>(FPanelShow) : FDesignArea);
   statusBar()->setVisible(!visible);
 }
@@ -387,21 +391,21 @@ void TUserMainForm::ApplyToolWindowSetting() {
 
 // --- Presenting and closing ------------------------------------------------------------------
 
-void TUserMainForm::PresentProject(const QString& folder) {
+void TUserMainForm::PresentProject(TProject& project, const QString& folder) {
   setUpdatesEnabled(false);
   struct TUpdatesBack {
     QWidget* Window;
     ~TUpdatesBack() { Window->setUpdatesEnabled(true); }
   } updatesBack{this};
-  LoadProjectView(folder);
-  CreateDesignPages();
-  ApplyUserMenus();
-  BuildPageList();
+  LoadProjectView(project, folder);
+  CreateDesignPages(project);
+  ApplyUserMenus(project);
+  BuildPageList(project);
   ApplyToolWindowSetting();
   ShowProjectControls();
   ApplyRememberedIconView();
   UpdateStatusBar();
-  if (!MenuList.empty()) {
+  if (!project.MenuList.empty()) {
     // The first tab becomes active, and page activation runs also when it was already.
     const bool wasFirst = FDesignPager->currentIndex() == 0;
     FDesignPager->setCurrentIndex(0);
@@ -409,23 +413,25 @@ void TUserMainForm::PresentProject(const QString& folder) {
   }
 }
 
-void TUserMainForm::LoadProjectView(const QString& folder) {
-  LoadProjectData(folder);  // also the page geometry for the video standard
-  FLibrary->LoadLibraryPanel();
-  setWindowTitle(ProjectName);
-  PlaceWindow(frameGeometry().x(), frameGeometry().y(), frameGeometry().width(), MainWindowHeight());
+void TUserMainForm::LoadProjectView(TProject& project, const QString& folder) {
+  LoadProjectData(project, folder);
+  FLibrary->LoadLibraryPanel(project);
+  setWindowTitle(project.ProjectName);
+  PlaceWindow(frameGeometry().x(), frameGeometry().y(), frameGeometry().width(),
+              MainWindowHeight(project.Settings.CurrentVideoStandard));
 }
 
-void TUserMainForm::CreateDesignPages() {
-  CreatePageData();
+void TUserMainForm::CreateDesignPages(TProject& project) {
+  CreatePageData(project);
   FPagesChanging = true;
   struct TChangingEnd {
     bool& Flag;
     ~TChangingEnd() { Flag = false; }
   } changingEnd{FPagesChanging};
-  for (size_t i = 0; i < MenuList.size() && i < DesignPages.size(); ++i) {
-    const TMyMenuItem& menu = *MenuList[i];
-    TDesignPage* page = DesignPages[i].get();
+  const int pagerHeight = ObjectPagerHeightOf(project.Settings.CurrentVideoStandard);
+  for (size_t i = 0; i < project.MenuList.size() && i < project.DesignPages().size(); ++i) {
+    const TMyMenuItem& menu = *project.MenuList[i];
+    TDesignPage* page = project.DesignPages()[i].get();
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("Page_%1").arg(menu.MenuID));
     auto* scroll = new QScrollArea(tab);
@@ -434,7 +440,8 @@ void TUserMainForm::CreateDesignPages() {
     scroll->setWidgetResizable(true);
     auto* frame = new TDesignFrame(page);
     frame->setObjectName(TDesignPage::PageName(menu.MenuID));
-    frame->SetObjectPagerHeight(ObjectPagerHeight);
+    frame->SetObjectPagerHeight(pagerHeight);
+    frame->ViewIcon(FShowIconView);
     scroll->setWidget(frame);
     auto* layout = new QHBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -444,19 +451,19 @@ void TUserMainForm::CreateDesignPages() {
   }
 }
 
-void TUserMainForm::ApplyUserMenus() {
-  ApplyUserMenuData();
-  for (size_t i = 0; i < MenuList.size() && i < FFrames.size(); ++i) {
-    if (!MenuList[i]->Editable) continue;
+void TUserMainForm::ApplyUserMenus(TProject& project) {
+  ApplyUserMenuData(project);
+  for (size_t i = 0; i < project.MenuList.size() && i < FFrames.size(); ++i) {
+    if (!project.MenuList[i]->Editable) continue;
     FDesignPager->setTabIcon(static_cast<int>(i), QIcon());
     FFrames[i]->DoInitToolWindow(true);
   }
 }
 
-void TUserMainForm::BuildPageList() {
+void TUserMainForm::BuildPageList(const TProject& project) {
   FPopMenuSelectMenu->clear();
-  for (size_t i = 0; i < MenuList.size(); ++i) {
-    const TMyMenuItem& menu = *MenuList[i];
+  for (size_t i = 0; i < project.MenuList.size(); ++i) {
+    const TMyMenuItem& menu = *project.MenuList[i];
     QAction* item = FPopMenuSelectMenu->addAction(PageCaption(menu));
     item->setCheckable(true);
     if (!menu.Editable) item->setIcon(ReadOnlyPageIcon());
@@ -471,7 +478,6 @@ void TUserMainForm::CloseProjectView() {
   for (QLabel* panel : FStatusPanels) panel->clear();
   FPopMenuSelectMenu->clear();
   FreeDesignPages();
-  CloseProjectData();
   FPagesChanging = false;
   setWindowTitle(QStringLiteral("Pagewright"));
 }
@@ -492,7 +498,7 @@ void TUserMainForm::FreeDesignPages() {
   for (TDesignFrame* frame : FFrames) delete frame;  // frames without a tab (none normally)
   FFrames.clear();
   FPagesChanging = wasChanging;
-  CurrentDesignFrame = nullptr;
+  if (Project()) Project()->CurrentDesignFrame = nullptr;
 }
 
 // --- Pages ---------------------------------------------------------------------------------
@@ -505,9 +511,10 @@ TDesignFrame* TUserMainForm::FindDesignFrame(int menuId) const {
 }
 
 TDesignFrame* TUserMainForm::CurrentFrame() const {
-  if (!CurrentDesignFrame) return nullptr;
+  const TDesignPage* current = Project() ? Project()->CurrentDesignFrame : nullptr;
+  if (!current) return nullptr;
   for (TDesignFrame* frame : FFrames)
-    if (frame->Page() == CurrentDesignFrame) return frame;
+    if (frame->Page() == current) return frame;
   return nullptr;
 }
 
@@ -518,12 +525,14 @@ void TUserMainForm::DesignPagerChange() {
 }
 
 void TUserMainForm::ActivateCurrentPage() {
-  ActivatePageData(nullptr);
+  TProject* project = Project();
+  if (!project) return;
+  ActivatePageData(*project, nullptr);
   const int index = FDesignPager->currentIndex();
   // The tabs are in the order of FFrames.
   TDesignFrame* frame = index >= 0 && index < static_cast<int>(FFrames.size()) ? FFrames[index] : nullptr;
   if (!frame) return;
-  ActivatePageData(frame->Page());
+  ActivatePageData(*project, frame->Page());
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
   for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
   CreatePreview(frame);
@@ -559,53 +568,56 @@ void TUserMainForm::CreatePreview(TDesignFrame* frame) {
 // --- Commands --------------------------------------------------------------------------------
 
 void TUserMainForm::ToggleIconView() {
-  if (!CurrentDesignFrame) {
-    FIconView->setChecked(ShowIconView);
+  if (!CurrentFrame()) {
+    FIconView->setChecked(FShowIconView);
     return;
   }
-  ShowIconView = !ShowIconView;
-  FIconView->setChecked(ShowIconView);
-  OpenProgramSettings()->setValue(SettingsKeys::ShowIcon, ShowIconView);
-  if (TDesignFrame* frame = CurrentFrame()) frame->ViewIcon();
+  FShowIconView = !FShowIconView;
+  FIconView->setChecked(FShowIconView);
+  OpenProgramSettings()->setValue(SettingsKeys::ShowIcon, FShowIconView);
+  for (TDesignFrame* frame : FFrames) frame->ViewIcon(FShowIconView);
 }
 
 void TUserMainForm::ApplyRememberedIconView() {
-  ShowIconView = OpenProgramSettings()->value(SettingsKeys::ShowIcon, false).toBool();
-  FIconView->setChecked(ShowIconView);
+  FShowIconView = OpenProgramSettings()->value(SettingsKeys::ShowIcon, false).toBool();
+  FIconView->setChecked(FShowIconView);
+  for (TDesignFrame* frame : FFrames) frame->ViewIcon(FShowIconView);
 }
 
 void TUserMainForm::OpenIconFolder() {
-  const QString folder = ProjectPath + QStringLiteral("Icon/");
+  if (!Project()) return;
+  const QString folder = Project()->IconFolder();
   if (!QFileInfo(folder).isDir()) ShowError(QStringLiteral("The icon folder %1 is missing.").arg(Native(folder)));
   if (!FUrlOpener(QUrl::fromLocalFile(folder)))
     ShowError(QStringLiteral("No program could open the icon folder %1. Open it with a file manager.").arg(Native(folder)));
 }
 
 void TUserMainForm::ExportPageImage() {
-  const TDesignPage* page = CurrentDesignFrame;
-  const TMyMenuItem* menu = page ? FindMenuByID(page->MenuID) : nullptr;
+  const TProject* project = Project();
+  const TDesignPage* page = project ? project->CurrentDesignFrame : nullptr;
+  const TMyMenuItem* menu = page ? project->FindMenuByID(page->MenuID) : nullptr;
   if (!menu) return;
-  const QString folder = RememberedFolder(SettingsKeys::ExportPageImagePlace, ProjectPath);
+  const QString folder = RememberedFolder(SettingsKeys::ExportPageImagePlace, project->ProjectPath);
   QString file = UserInterface().ChooseSaveFile(QStringLiteral("Export Page Image"), folder + PageImageFileName(*menu),
                                                 QStringLiteral("PNG image (*.png)"));
   if (file.isEmpty()) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".png");
   {
     TBusyCursor busy;
-    WritePngFile(file, RenderPageImage(*page, ProjectPageSize()));
+    WritePngFile(file, RenderPageImage(*page, ProjectPageSize(*project)));
   }
   RememberFolderOfFile(SettingsKeys::ExportPageImagePlace, file);
 }
 
 void TUserMainForm::ChangeLibraryIcon() {
   const TMyNavBarItem* link = FLibrary->PressedLibraryLink();
-  if (!link) return;
+  if (!link || !Project()) return;
   const QString chosen = UserInterface().ChooseOpenFile(
       QStringLiteral("Change Icon"), RememberedFolder(SettingsKeys::ChangeIconPlace, AppPath),
       QStringLiteral("Bitmaps (*.bmp)"));
   if (chosen.isEmpty()) return;
   RememberFolderOfFile(SettingsKeys::ChangeIconPlace, chosen);
-  const QString target = ProjectPath + QStringLiteral("Icon/") + link->FileName;
+  const QString target = Project()->IconFolder() + link->FileName;
   if (SamePath(chosen, target)) ShowError(MessageTexts::SameIcon);
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
   if (!SameSize(bitmap.Image.width(), link->IconWidth, bitmap.Image.height(), link->IconHeight))
@@ -615,12 +627,16 @@ void TUserMainForm::ChangeLibraryIcon() {
 }
 
 void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
-  for (int i = 0; i < IconManager.ItemCount(); ++i) IconManager.GetItem(i)->LoadImage();
-  FLibrary->LoadLibraryPanel();
+  TProject* project = Project();
+  if (!project) return;
+  const QString icons = project->IconFolder();
+  for (int i = 0; i < project->IconManager.ItemCount(); ++i) project->IconManager.GetItem(i)->LoadImage(icons);
+  FLibrary->LoadLibraryPanel(*project);
   FLibrary->FilterLibraryByMenu();  // the rebuilt panel keeps offering the page's icons only
   const QString name = QFileInfo(fileName).fileName();
-  for (const auto& menu : MenuList) {
-    TDesignPage* page = FindDesignPage(menu->MenuID);
+  const QHash<int, TDesignPage*> pages = project->DesignPagesByMenuID();
+  for (const auto& menu : project->MenuList) {
+    TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
     for (const auto& item : page->ItemList)
       if (item->RIcon && item->RIcon->ImageFileName == name) emit page->itemChanged(item.get());
@@ -629,24 +645,32 @@ void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
 }
 
 void TUserMainForm::ChangeBackgroundOnAllPages() {
-  for (const auto& menu : MenuList) {
+  TProject* project = Project();
+  if (!project) return;
+  const QHash<int, TDesignPage*> pages = project->DesignPagesByMenuID();
+  for (const auto& menu : project->MenuList) {
     if (menu->BackgroundGroup != 0) continue;
-    if (TDesignPage* page = FindDesignPage(menu->MenuID)) page->ChanageMainBackground();
+    if (TDesignPage* page = pages.value(menu->MenuID)) page->ChanageMainBackground();
   }
-  if (CurrentDesignFrame) CurrentDesignFrame->UpdateBackground();
+  if (project->CurrentDesignFrame) project->CurrentDesignFrame->UpdateBackground();
 }
 
 void TUserMainForm::ManageBackground() {
-  const int before = CurrentMainBackgroundCode;
-  TManageBackgroundForm form(this);
+  TProject* project = Project();
+  if (!project) return;
+  const int before = project->Settings.CurrentMainBackgroundCode;
+  TManageBackgroundForm form(*project, this);
   if (RunDialog(form) != QDialog::Accepted) return;
-  if (before != CurrentMainBackgroundCode || form.BackgroundChange()) ChangeBackgroundOnAllPages();
+  if (before != project->Settings.CurrentMainBackgroundCode || form.BackgroundChange()) ChangeBackgroundOnAllPages();
 }
 
 void TUserMainForm::OutputConfigCommand() {
-  if (!ConfirmOutputDespiteCheckErrors()) return;  // nobody ships files the check knows are wrong by accident
-  OutputConfig([this] {
-    TSelectSavePathForm form(this);
+  const TProject* project = Project();
+  if (!project) return;
+  // Nobody ships files the check knows are wrong by accident.
+  if (!ConfirmOutputDespiteCheckErrors(*project)) return;
+  OutputConfig(*project, [this, project] {
+    TSelectSavePathForm form(project->ProjectPath, this);
     TOutputPathChoice choice;
     choice.Confirmed = RunDialog(form) == QDialog::Accepted;
     choice.Path = form.Path();
@@ -738,9 +762,9 @@ void TUserMainForm::OpenDocumentation() {
 
 // --- The lifecycle's dialogs -----------------------------------------------------------------
 
-TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode) {
-  TProjectInfoForm form(this);
-  form.SetLanguageNameList(LanguageList);
+TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) {
+  TProjectInfoForm form(place, this);
+  form.SetLanguageNameList(FLifecycle.LanguageList());
   form.SetEdit(mode == TProjectInfoMode::Edit);
   form.SetSaveAs(mode == TProjectInfoMode::SaveAs);
   TProjectInfoResult result;
@@ -834,8 +858,10 @@ int TUserMainForm::RunDialog(QDialog& dialog) const {
 // --- Window messages and the application hook ---------------------------------------------
 
 void TUserMainForm::WMChangeMenu(qintptr menuId) {
-  for (size_t i = 0; i < MenuList.size(); ++i)
-    if (MenuList[i]->MenuID == menuId) {
+  if (!Project()) return;
+  const TOwnedList<TMyMenuItem>& menus = Project()->MenuList;
+  for (size_t i = 0; i < menus.size(); ++i)
+    if (menus[i]->MenuID == menuId) {
       FDesignPager->setCurrentIndex(static_cast<int>(i));
       return;
     }
@@ -854,7 +880,6 @@ bool TUserMainForm::event(QEvent* event) {
       switch (type) {
         case WM_CHANGEMENU: WMChangeMenu(message->WParam); break;
         case WM_SHOWMAINPANEL: WMShowMainPanel(message->WParam); break;
-        case WM_CHANGEDATA: FLifecycle.WMChangeData(message->WParam); break;
         case WM_CHANGEBACKGROUND:
           if (const auto refresh = std::static_pointer_cast<TRefreshMsg>(message->Payload))
             ReloadIconOnAllPages(refresh->src);

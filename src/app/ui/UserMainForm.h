@@ -38,17 +38,20 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   static constexpr int StartClientHeight = 546;
   static constexpr int StatusPanelCount = 8;
   // 598 for an NTSC project, 694 otherwise.
-  static int MainWindowHeight();
+  // The window height for pages of a video standard.
+  static int MainWindowHeight(const QString& videoStandard);
 
   explicit TUserMainForm(QWidget* parent = nullptr);
   ~TUserMainForm() override;
 
   TProjectLifecycle& Lifecycle() { return FLifecycle; }
+  // The open project, or nullptr.
+  TProject* Project() const { return FLifecycle.Project(); }
 
   // --- The lifecycle's view ---
-  TProjectInfoResult ShowProjectInfo(TProjectInfoMode mode) override;
+  TProjectInfoResult ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) override;
   QString ChooseProjectFile() override;
-  void PresentProject(const QString& folder) override;
+  void PresentProject(TProject& project, const QString& folder) override;
   void CloseProjectView() override;
   void HideProjectControls() override;
   void ShowStartPicture() override;
@@ -67,18 +70,18 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QString ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) override;
 
   // --- Presenting a project ---
-  // ProjectPath, ProjectConfig.xml, the library configuration and the library panel, title,
-  // window height and page geometry.
-  void LoadProjectView(const QString& folder);
+  // ProjectPath, ProjectConfig.xml, the library configuration and the library panel, title
+  // and window height.
+  void LoadProjectView(TProject& project, const QString& folder);
   void ShowProjectControls();
   // Panels 0 to 6 from the project settings.
   void UpdateStatusBar();
   // One tab ("Page_N"), scroll box ("Scroll_Page_N") and design page ("Design_Page_N") per menu.
-  void CreateDesignPages();
+  void CreateDesignPages(TProject& project);
   // Reads the user menus; their pages become editable and their tabs lose the read-only image.
-  void ApplyUserMenus();
+  void ApplyUserMenus(TProject& project);
   // The page list popup: one item per menu, with the tab's image.
-  void BuildPageList();
+  void BuildPageList(const TProject& project);
 
   // --- Pages ---
   // Page activation: runs whenever the active tab changes.
@@ -206,6 +209,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TLibraryPanel* FLibrary = nullptr;
   QTabWidget* FDesignPager = nullptr;
   std::vector<TDesignFrame*> FFrames;  // MenuList order
+  bool FShowIconView = false;  // "Show Icon", applied to every page
   bool FPagesChanging = false;         // no page activation while tabs are made or freed
   QMenu* FPopMenuSelectMenu = nullptr;
   QMenu* FPopupMenuLibrary = nullptr;

@@ -1,5 +1,6 @@
 #include "editor/ui/DesignFrame.h"
 
+#include "editor/Project.h"
 #include "editor/ui/MyImage.h"
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
@@ -45,7 +46,8 @@ const QPixmap& DotTile() {
 
 }  // namespace
 
-TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent) : QWidget(parent), FPage(page) {
+TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
+    : QWidget(parent), FPage(page), FPageHeight(page->Height()) {
   setObjectName(page->Name());
   setFocusPolicy(Qt::ClickFocus);
   setAcceptDrops(true);
@@ -120,7 +122,7 @@ void TDesignFrame::CreateToolWindow() {
     button->move(left, PreviewButtonsTop);
   }
 
-  SetObjectPagerHeight(ObjectPagerHeight);
+  SetObjectPagerHeight(ObjectPagerHeightOf(FPage->Project().Settings.CurrentVideoStandard));
 }
 
 void TDesignFrame::SetObjectPagerHeight(int height) {
@@ -185,7 +187,7 @@ QSize TDesignFrame::sizeHint() const { return minimumSizeHint(); }
 QSize TDesignFrame::minimumSizeHint() const {
   const int toolHeight = FObjectPager->height() + PreviewButtonsTop + FRB7Inch->sizeHint().height() + 4;
   const int width = DesignPageWidth + (ToolWindowVisible() ? ToolWindowWidth : 0);
-  return {width, std::max(DesignPageHeight, ToolWindowVisible() ? toolHeight : 0)};
+  return {width, std::max(FPageHeight, ToolWindowVisible() ? toolHeight : 0)};
 }
 
 void TDesignFrame::resizeEvent(QResizeEvent* event) {
@@ -326,7 +328,10 @@ TPageItem* TDesignFrame::DropIconAt(int code, QPoint pagePoint) {
   return icon;
 }
 
-void TDesignFrame::ViewIcon() { update(); }
+void TDesignFrame::ViewIcon(bool showIcons) {
+  FShowIcons = showIcons;
+  update();
+}
 
 void TDesignFrame::KeyUpMessage(int key) {
   if (FPage) RunGuarded([&] { FPage->KeyUpMessage(key); });
@@ -336,13 +341,13 @@ void TDesignFrame::KeyUpMessage(int key) {
 
 void TDesignFrame::PaintDotGrid(QPainter& painter, const QRect& dirty) const {
   const int nx = DesignPageWidth / GridSpacing;
-  const int ny = DesignPageHeight / GridSpacing;
+  const int ny = FPageHeight / GridSpacing;
   // Dots at (i * g, j * g) for i = 1 .. nx and j = 1 .. ny, over whatever lies there.
   const QRect dots = QRect(QPoint(GridSpacing, GridSpacing), QPoint(nx * GridSpacing, ny * GridSpacing))
                          .intersected(dirty);
   if (dots.isEmpty()) return;
   painter.drawTiledPixmap(dots, DotTile(), QPoint(dots.x() % GridSpacing, dots.y() % GridSpacing));
-  if (ShowIconView) return;
+  if (FShowIcons) return;
   // The centre cross, while the icons show as labels.
   painter.setPen(QPen(Qt::black, 1));
   painter.drawLine(0, ny * GridSpacing / 2, nx * GridSpacing, ny * GridSpacing / 2);

@@ -1,6 +1,6 @@
 #pragma once
-// The design page widget: the canvas of one menu screen (DesignPageWidth x DesignPageHeight
-// pixels at the frame's top-left corner) with its icons and layer rectangles painted on it,
+// The design page widget: the canvas of one menu screen (DesignPageWidth x the page's height
+// in pixels at the frame's top-left corner) with its icons and layer rectangles painted on it,
 // and the tool window on its right edge (object grid, inspector, layer tree and the preview
 // area). The page's content and editing rules are the TDesignPage it shows.
 #include "editor/DesignPage.h"
@@ -27,7 +27,7 @@ class TDesignFrame : public QWidget {
   // A drag from the icon library carries the icon code as decimal text under this type.
   static inline const QString IconCodeMimeType = QStringLiteral("application/x-pagewright-icon-code");
   static constexpr int ToolWindowWidth = 408;
-  // "Edit IH Interface": opens the IH editor for the frame (IHEditIconCode is set first).
+  // "Edit IH Interface": opens the IH editor for the frame (for the page's only selected icon).
   // Nothing happens while it is unset.
   static inline std::function<void(TDesignFrame*)> EditIHInterfaceHandler;
 
@@ -43,7 +43,7 @@ class TDesignFrame : public QWidget {
   bool ToolWindowVisible() const;
   // Enables or disables the object grid, the inspector and the layer tree together.
   void DoInitToolWindow(bool enable);
-  // The height of the object pager (ObjectPagerHeight at creation).
+  // The height of the object pager (by the project's video standard at creation).
   void SetObjectPagerHeight(int height);
   QWidget* Panel_ToolWindow() const { return FToolWindow; }
   QTabWidget* ImageObjectPager() const { return FObjectPager; }
@@ -74,8 +74,9 @@ class TDesignFrame : public QWidget {
   // Drops a library icon with the cursor at a page point (what a drop of IconCodeMimeType
   // does); returns the placed icon or nullptr.
   TPageItem* DropIconAt(int code, QPoint pagePoint);
-  // Repaints every icon, so they follow ShowIconView.
-  void ViewIcon();
+  // "Show Icon": icons are painted as their bitmaps (true) or as labels (false, at creation).
+  void ViewIcon(bool showIcons);
+  bool ShowsIcons() const { return FShowIcons; }
   // A released key (Qt::Key_Left/Up/Right/Down/Delete) for the page.
   void KeyUpMessage(int key);
 
@@ -124,6 +125,8 @@ class TDesignFrame : public QWidget {
   void PaintDotGrid(QPainter& painter, const QRect& dirty) const;
 
   TDesignPage* FPage;
+  const int FPageHeight;  // kept: the frame may outlive its page
+  bool FShowIcons = false;
   std::vector<std::unique_ptr<TMyImage>> FLayerImages;  // beneath every icon
   std::vector<std::unique_ptr<TMyImage>> FIconImages;   // creation order = stacking order
   QHash<const TPageItem*, TMyImage*> FImageOf;

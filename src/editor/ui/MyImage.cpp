@@ -161,7 +161,7 @@ void TMyImage::Paint(QPainter& painter) {
   if (!Visible()) return;
   if (FItem->IsIcon()) {
     const QImage& image = FItem->RIcon->Image();
-    if (FItem->IsBackground() || ShowIconView) {
+    if (FItem->IsBackground() || FDesignFrame->ShowsIcons()) {
       // Unscaled and cut to the item: a bitmap replaced by a larger one since the icon was
       // placed does not spill over its neighbours.
       if (!image.isNull())

@@ -1,6 +1,6 @@
 #include "ih/ui/IHFrame.h"
 
-#include "model/SharedState.h"
+#include "editor/Project.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -69,7 +69,8 @@ void ShowWholeText(QLineEdit* edit, const QString& text, int limit) {
   edit->setText(text);
 }
 
-TIHFrame::TIHFrame(TIHInterfaceType type, QWidget* parent) : QFrame(parent), FType(type) {
+TIHFrame::TIHFrame(TIHInterfaceType type, TProject& project, QWidget* parent)
+    : QFrame(parent), FType(type), FProject(project) {
   const TIHFrameLayout& layout = LayoutOf(type);
   setFixedHeight(layout.Height);
   auto* frameLayout = new QVBoxLayout(this);
@@ -145,16 +146,15 @@ void TIHFrame::PackRowsAtTop() {
 
 void TIHFrame::DoInitVCLValue() {
   FLabelIconCode->setText(QString::number(FIconCode));
-  const bool chosen = FIconCode == IHEditIconCode;
-  ShowIconPicture(chosen);
+  ShowIconPicture(FChosen);
   // The icon the user chose is marked by a lime border.
-  if (chosen) FGroupBox->setStyleSheet(GroupBoxStyle(true));
-  if (const TIHInterfaceItem* record = FindIHItemByCode(FIconCode))
+  if (FChosen) FGroupBox->setStyleSheet(GroupBoxStyle(true));
+  if (const TIHInterfaceItem* record = FProject.IH.FindIHItemByCode(FIconCode))
     for (const auto& cmd : record->CmdList) GetIHVCLValue(*cmd);
 }
 
 void TIHFrame::DoSaveVCLValue() {
-  if (TIHInterfaceItem* record = FindIHItemByCode(FIconCode))
+  if (TIHInterfaceItem* record = FProject.IH.FindIHItemByCode(FIconCode))
     for (const auto& cmd : record->CmdList) SetIHVCLValue(*cmd);
 }
 
@@ -177,7 +177,7 @@ void TIHFrame::ShowIconPicture(bool chosen) {
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (const TRIconItem* entry = IconManager.GetItemByCode(FIconCode); entry && !entry->Image().isNull())
+  if (const TRIconItem* entry = FProject.IconManager.GetItemByCode(FIconCode); entry && !entry->Image().isNull())
     painter.drawImage(picture.rect(), entry->Image());
   QPen pen(chosen ? Lime : Silver, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
   painter.setPen(pen);

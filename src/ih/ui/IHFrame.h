@@ -18,20 +18,26 @@ class QLineEdit;
 void LimitTyping(QLineEdit* edit, int limit);
 void ShowWholeText(QLineEdit* edit, const QString& text, int limit);
 
+class TProject;
+
 class TIHFrame : public QFrame {
   Q_OBJECT
 
  public:
-  // The frame for a record of that type.
-  explicit TIHFrame(TIHInterfaceType type, QWidget* parent = nullptr);
+  // The frame for a record of that type, of the project's IH records and icon library.
+  TIHFrame(TIHInterfaceType type, TProject& project, QWidget* parent = nullptr);
   ~TIHFrame() override;
 
   TIHInterfaceType IHType() const { return FType; }
   int IconCode() const { return FIconCode; }
-  void SetIconCode(int iconCode) { FIconCode = iconCode; }
+  // chosen: the icon is the one the user opened the editor for.
+  void SetIconCode(int iconCode, bool chosen = false) {
+    FIconCode = iconCode;
+    FChosen = chosen;
+  }
 
   // Fills the frame from the icon's IH record: code, picture (lime outline and border when it
-  // is the icon being edited, IHEditIconCode) and every command.
+  // is the chosen icon) and every command.
   void DoInitVCLValue();
   // Writes the controls back into the icon's IH record.
   void DoSaveVCLValue();
@@ -58,7 +64,9 @@ class TIHFrame : public QFrame {
   void PackRowsAtTop();
 
   TIHInterfaceType FType;
+  TProject& FProject;
   int FIconCode = 0;
+  bool FChosen = false;
   int FCommandRows = 0;
   int FResponseRows = 0;
   QGroupBox* FGroupBox = nullptr;

@@ -1,6 +1,7 @@
 #include "ih/ui/IHInterfaceForm.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "ih/ui/IHFrame.h"
 #include "model/Helpers.h"
@@ -23,25 +24,28 @@ namespace {
 // that a failed write can put them back.
 class TIHValuesSnapshot {
  public:
-  TIHValuesSnapshot() : FHead(CurrentIHHeadData) {
-    for (const auto& record : IHInterfaceList)
+  explicit TIHValuesSnapshot(TIHInterfaceTable& table) : FTable(table), FHead(table.CurrentIHHeadData) {
+    for (const auto& record : table.IHInterfaceList)
       for (const auto& cmd : record->CmdList) FCommands.push_back({cmd.get(), *cmd});
   }
   void Restore() const {
-    CurrentIHHeadData = FHead;
+    FTable.CurrentIHHeadData = FHead;
     for (const auto& [cmd, saved] : FCommands) *cmd = saved;
   }
 
  private:
+  TIHInterfaceTable& FTable;
   QByteArray FHead;
   std::vector<std::pair<TIHCmd*, TIHCmd>> FCommands;
 };
 
 }  // namespace
 
-TIHInterfaceForm::TIHInterfaceForm(QWidget* owner)
+TIHInterfaceForm::TIHInterfaceForm(TDesignPage& page, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FPage(page),
+      FProject(page.Project()) {
   setObjectName(QStringLiteral("IHInterfaceForm"));
   setWindowTitle(QStringLiteral("IH Interface"));
 
@@ -88,7 +92,7 @@ TIHInterfaceForm::TIHInterfaceForm(QWidget* owner)
   connect(FBtnOK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
   connect(FBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  ShowWholeText(FEditIHHeadData, FromAnsi(CurrentIHHeadData), HeadLength);
+  ShowWholeText(FEditIHHeadData, FromAnsi(FProject.IH.CurrentIHHeadData), HeadLength);
   CreateFrames();
   frameLayout->addStretch();
   FHeightSum = std::min(FHeightSum + BottomPanelHeight, MaxClientHeight);
@@ -98,16 +102,15 @@ TIHInterfaceForm::TIHInterfaceForm(QWidget* owner)
 TIHInterfaceForm::~TIHInterfaceForm() = default;
 
 void TIHInterfaceForm::CreateFrames() {
-  const TDesignPage* page = CurrentDesignFrame;
-  if (!page) return;
-  for (const auto& record : IHInterfaceList) {
-    for (size_t position = 0; position < page->ItemList.size(); ++position) {
-      const TRIconItem* entry = page->ItemList[position]->RIcon;
+  const int chosen = FPage.IHEditIconCode();
+  for (const auto& record : FProject.IH.IHInterfaceList) {
+    for (size_t position = 0; position < FPage.ItemList.size(); ++position) {
+      const TRIconItem* entry = FPage.ItemList[position]->RIcon;
       if (!entry || entry->IconType != ritSubMenu || entry->Code != record->IconCode) continue;
-      auto* frame = new TIHFrame(record->IHType, FFrameHolder);
+      auto* frame = new TIHFrame(record->IHType, FProject, FFrameHolder);
       frame->setObjectName(QStringLiteral("IHI_") + QString::number(position));
       FFrameHolder->layout()->addWidget(frame);
-      frame->SetIconCode(record->IconCode);
+      frame->SetIconCode(record->IconCode, record->IconCode == chosen);
       frame->setVisible(true);
       frame->DoInitVCLValue();
       FHeightSum += frame->height();
@@ -122,11 +125,11 @@ void TIHInterfaceForm::ApplyAndSave() {
     throw TError(QStringLiteral("The interface head \"%1\" takes %2 bytes; it must be a single byte.")
                      .arg(FEditIHHeadData->text(), QString::number(head.size())));
   // The file is written first; memory keeps the edits only once the file holds them.
-  const TIHValuesSnapshot previous;
-  CurrentIHHeadData = head;
+  const TIHValuesSnapshot previous(FProject.IH);
+  FProject.IH.CurrentIHHeadData = head;
   for (TIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
   try {
-    SaveIHInterface(ProjectPath);
+    FProject.IH.SaveIHInterface(FProject.ProjectPath);
   } catch (...) {
     previous.Restore();
     throw;
@@ -146,7 +149,7 @@ void TIHInterfaceForm::showEvent(QShowEvent* event) {
   }
 }
 
-void DoEditIHInterface(QWidget* owner) {
-  const auto dialog = std::make_unique<TIHInterfaceForm>(owner);
+void DoEditIHInterface(TDesignPage& page, QWidget* owner) {
+  const auto dialog = std::make_unique<TIHInterfaceForm>(page, owner);
   dialog->exec();
 }

@@ -8,14 +8,17 @@
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class TDesignPage;
 class TIHFrame;
+class TProject;
 
 class TIHInterfaceForm : public QDialog {
   Q_OBJECT
 
  public:
-  // Builds the dialog for CurrentDesignFrame without showing it.
-  explicit TIHInterfaceForm(QWidget* owner = nullptr);
+  // Builds the dialog for a design page without showing it: a frame per IH icon of the page,
+  // the page's only selected icon marked as the chosen one.
+  explicit TIHInterfaceForm(TDesignPage& page, QWidget* owner = nullptr);
   ~TIHInterfaceForm() override;
 
   static constexpr int ClientWidth = 500;
@@ -44,6 +47,8 @@ class TIHInterfaceForm : public QDialog {
   void CreateFrames();
   void ApplyAndSave();
 
+  TDesignPage& FPage;
+  TProject& FProject;
   int FHeightSum = 0;
   std::vector<TIHFrame*> FFrames;
   QScrollArea* FScrollBox = nullptr;
@@ -53,6 +58,6 @@ class TIHInterfaceForm : public QDialog {
   QPushButton* FBtnCancel = nullptr;
 };
 
-// Shows the dialog modally for CurrentDesignFrame and destroys it when it closes. The design
-// page calls it from "Edit IH Interface" after setting IHEditIconCode to the chosen icon.
-void DoEditIHInterface(QWidget* owner);
+// Shows the dialog modally for a design page and destroys it when it closes: what the page's
+// "Edit IH Interface" does.
+void DoEditIHInterface(TDesignPage& page, QWidget* owner);

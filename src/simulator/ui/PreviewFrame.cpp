@@ -1,6 +1,7 @@
 #include "simulator/ui/PreviewFrame.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
@@ -26,17 +27,6 @@ void SetShown(QRadioButton* button, bool shown) {
   if (button) button->setVisible(shown);
 }
 
-// Restores CurrentMenuID, which the simulator moves along the menus it shows.
-class TMenuIdGuard {
- public:
-  explicit TMenuIdGuard(int menuId) : FSaved(CurrentMenuID) { CurrentMenuID = menuId; }
-  ~TMenuIdGuard() { CurrentMenuID = FSaved; }
-  TMenuIdGuard(const TMenuIdGuard&) = delete;
-  TMenuIdGuard& operator=(const TMenuIdGuard&) = delete;
-
- private:
-  int FSaved;
-};
 
 }  // namespace
 
@@ -87,12 +77,13 @@ void TPreviewFrame::SetPreviewSize(int choice) {
   const std::optional<QRect> placement = PreviewPlacement(choice);
   if (!placement) return;
   setGeometry(*placement);
-  FRatios = PreviewRatios(placement->size());
+  FRatios = PreviewRatios(placement->size(), FPage ? FPage->Height() : PageHeightOf({}));
   FPreviewPanel->update();
 }
 
 void TPreviewFrame::InitPreviewChoice() {
-  if (CurrentDeviceType == DeviceOutdoorStation) {
+  const TProjectSettings* settings = FPage ? &FPage->Project().Settings : nullptr;
+  if (settings && settings->CurrentDeviceType == DeviceOutdoorStation) {
     SetShown(FRB35, true);
     SetShown(FRB5, false);
     SetShown(FRB7, false);
@@ -103,10 +94,11 @@ void TPreviewFrame::InitPreviewChoice() {
   SetShown(FRB35, false);
   SetShown(FRB5, true);
   SetShown(FRB7, true);
-  if (CurrentScreenSize == 5) {
+  const int screenSize = settings ? settings->CurrentScreenSize : 0;
+  if (screenSize == 5) {
     SetCheckedQuietly(FRB5, true);
     SetPreviewSize(5);
-  } else if (CurrentScreenSize == 7) {
+  } else if (screenSize == 7) {
     SetCheckedQuietly(FRB7, true);
     SetPreviewSize(7);
   } else {
@@ -133,12 +125,13 @@ void TPreviewFrame::PreviewPanelPaint() {
 
 std::unique_ptr<TSimulatorForm> TPreviewFrame::CreateSimulator() {
   if (!CanSimulate()) return nullptr;
-  auto simulator = std::make_unique<TSimulatorForm>(window());
-  const TScaleFactors scale = SimulatorScale(CurrentDeviceType, FRatios);
+  // The simulator follows its own menus, starting with this page's.
+  auto simulator = std::make_unique<TSimulatorForm>(FPage->Project(), FPage->MenuID, window());
+  const TScaleFactors scale = SimulatorScale(FPage->Project().Settings.CurrentDeviceType, FRatios);
   simulator->SetShowRatio(scale.Width, scale.Height);
   simulator->SetCurrShowFrame(FPage);
   simulator->LoadDesignFrame(FPage);
-  const QSize clientSize = SimulatorClientSize(scale);
+  const QSize clientSize = SimulatorClientSize(scale, FPage->Height());
   simulator->SetClientSize(clientSize);
   simulator->setWindowTitle(SimulatorCaption(clientSize));
   return simulator;
@@ -151,8 +144,6 @@ void TPreviewFrame::RunSimulator() {
   struct THideStartPicture {
     ~THideStartPicture() { PostToMainWindow(WM_SHOWMAINPANEL, 0); }
   } hideStartPicture;  // also when the simulator fails
-  // The simulator follows its menus in CurrentMenuID, starting with this page's.
-  TMenuIdGuard menuId(FPage->MenuID);
   std::unique_ptr<TSimulatorForm> simulator = CreateSimulator();
   simulator->exec();
 }

@@ -1,6 +1,7 @@
 #include "simulator/ui/SimulatorForm.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
@@ -113,9 +114,11 @@ void TMyRunImage::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---- TSimulatorForm ----
 
-TSimulatorForm::TSimulatorForm(QWidget* parent)
+TSimulatorForm::TSimulatorForm(TProject& project, int startMenuID, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FProject(project),
+      FShownMenuID(startMenuID),
       FClock([] { return QDateTime::currentDateTime(); }) {
   setObjectName(QStringLiteral("SimulatorForm"));
   setWindowTitle(QStringLiteral("Simulator"));
@@ -175,13 +178,13 @@ void TSimulatorForm::LoadDesignFrame(TDesignPage* page) {
 void TSimulatorForm::ShowMenu(int menuId) {
   const QList<TMyRunImage*> icons = RunImages();
   for (auto it = icons.rbegin(); it != icons.rend(); ++it) delete *it;
-  CurrentMenuID = menuId;
-  FCurrShowFrame = FindDesignPage(menuId);
+  FShownMenuID = menuId;
+  FCurrShowFrame = FProject.FindDesignPage(menuId);
   LoadDesignFrame(FCurrShowFrame);
 }
 
-int TSimulatorForm::RedirectMenu(int menuId) {
-  return ::RedirectMenu(CurrentDeviceType, CurrentMenuID, menuId);
+int TSimulatorForm::RedirectMenu(int menuId) const {
+  return ::RedirectMenu(FProject.Settings.CurrentDeviceType, FShownMenuID, menuId);
 }
 
 void TSimulatorForm::SimulatorIconClick(TMyRunImage* icon) {
@@ -221,7 +224,7 @@ void TSimulatorForm::CurrTimeTimerTimer() { FLabelTime->setText(StandbyTimeText(
 
 void TSimulatorForm::WMChangeMenu(int menuId) {
   const int shown = RedirectMenu(menuId);
-  if (FindMenuByID(shown)) ShowMenu(shown);
+  if (FProject.FindMenuByID(shown)) ShowMenu(shown);
 }
 
 bool TSimulatorForm::event(QEvent* event) {

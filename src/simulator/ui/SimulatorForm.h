@@ -11,6 +11,7 @@
 
 class QLabel;
 class QTimer;
+class TProject;
 
 // One placed icon in the simulator: stretched and transparent; a sub-menu icon shows its
 // pressed image while the left button is held on it.
@@ -57,7 +58,8 @@ class TSimulatorForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSimulatorForm(QWidget* parent = nullptr);
+  // The simulator of a project's menus, starting at menu startMenuID.
+  TSimulatorForm(TProject& project, int startMenuID, QWidget* parent = nullptr);
   ~TSimulatorForm() override;
 
   void SetShowRatio(TExtended ratioWidth, TExtended ratioHeight);
@@ -70,10 +72,11 @@ class TSimulatorForm : public QDialog {
 
   // Adds one simulator icon per placed icon of the page, in page order (later icons on top).
   void LoadDesignFrame(TDesignPage* page);
-  // Replaces the shown icons by those of that menu's page; CurrentMenuID follows.
+  // Replaces the shown icons by those of that menu's page; ShownMenuID follows.
   void ShowMenu(int menuId);
+  int ShownMenuID() const { return FShownMenuID; }
   // The menu a link really opens on this device, from the menu shown now.
-  static int RedirectMenu(int menuId);
+  int RedirectMenu(int menuId) const;
   // Follows the icon's link (posted, so the icon outlives its own click) or shows standby.
   void SimulatorIconClick(TMyRunImage* icon);
   void ShowStandby();
@@ -105,6 +108,8 @@ class TSimulatorForm : public QDialog {
 
   TExtended FShowRatioWidth = 0;
   TExtended FShowRatioHeight = 0;
+  TProject& FProject;
+  int FShownMenuID;
   QPointer<TDesignPage> FCurrShowFrame;
   std::function<QDateTime()> FClock;
   bool FStandbyPressed = false;

@@ -1,0 +1,73 @@
+#include "editor/Project.h"
+
+#include <memory>
+
+TProject::TProject() = default;
+
+TProject::~TProject() {
+  // The pages' views and grids refer to library entries and layers: pages go first.
+  for (auto page = FDesignPages.rbegin(); page != FDesignPages.rend(); ++page) (*page)->Clear();
+  CurrentDesignFrame = nullptr;
+  while (!FDesignPages.empty()) FDesignPages.pop_back();
+}
+
+TDesignPage* TProject::Adopt(std::unique_ptr<TDesignPage> page) {
+  connect(page.get(), &TDesignPage::contentChanged, this, &TProject::MarkChanged);
+  return page.release();
+}
+
+TDesignPage* TProject::AddDesignPage(int menuId) {
+  FDesignPages.emplace_back(Adopt(std::make_unique<TDesignPage>(*this, menuId)));
+  return FDesignPages.back().get();
+}
+
+TDesignPage* TProject::ReplaceDesignPage(size_t index, int menuId) {
+  if (CurrentDesignFrame == FDesignPages.at(index).get()) CurrentDesignFrame = nullptr;
+  FDesignPages.at(index).reset(Adopt(std::make_unique<TDesignPage>(*this, menuId)));
+  return FDesignPages[index].get();
+}
+
+void TProject::MarkChanged() {
+  SetModified(true);
+  emit contentChanged();
+}
+
+void TProject::SetModified(bool modified) {
+  if (FModified == modified) return;
+  FModified = modified;
+  emit modifiedChanged(modified);
+}
+
+TMyMenuItem* TProject::FindMenuByID(int menuId) const {
+  for (const auto& menu : MenuList)
+    if (menu->MenuID == menuId) return menu.get();
+  return nullptr;
+}
+
+TUserMenuItem* TProject::FindUserMenu(int menuId) const {
+  for (const auto& menu : UserMenuList)
+    if (menu->MenuID == menuId) return menu.get();
+  return nullptr;
+}
+
+QHash<int, TUserMenuItem*> TProject::UserMenusByMenuID() const {
+  QHash<int, TUserMenuItem*> menus;
+  for (const auto& menu : UserMenuList)
+    if (!menus.contains(menu->MenuID)) menus.insert(menu->MenuID, menu.get());
+  return menus;
+}
+
+TDesignPage* TProject::FindDesignPage(int menuId) const {
+  // The page named "Design_Page_" + MenuID: its MenuID identifies it as well.
+  for (const auto& page : FDesignPages)
+    if (page->MenuID == menuId) return page.get();
+  return nullptr;
+}
+
+QHash<int, TDesignPage*> TProject::DesignPagesByMenuID() const {
+  QHash<int, TDesignPage*> pages;
+  pages.reserve(static_cast<qsizetype>(FDesignPages.size()));
+  for (const auto& page : FDesignPages)
+    if (!pages.contains(page->MenuID)) pages.insert(page->MenuID, page.get());
+  return pages;
+}
