@@ -3,6 +3,7 @@
 #include "app/ProjectData.h"
 #include "app/Recovery.h"
 #include "editor/DesignPage.h"
+#include "editor/PageHistory.h"
 #include "editor/PlacementValidation.h"
 #include "ih/IHData.h"
 #include "model/FileIO.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUndoStack>
 
 namespace {
 
@@ -178,6 +180,13 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   FLock = std::move(lock);
   FLockedFolder = folder;
   const bool restore = recovery == TRecoveryChoice::Restore;
+  FUndoStack = std::make_unique<QUndoStack>();
+  QObject::connect(FUndoStack.get(), &QUndoStack::cleanChanged, &FPageWatcher,
+                   [this](bool clean) { SetProjectChanged(!clean); });
+  QObject::connect(FUndoStack.get(), &QUndoStack::indexChanged, &FPageWatcher, [this] {
+    // Kept at most a minute after the first unsaved change, however busy the user is.
+    if (FKeepsRecovery && ProjectChanged && !FAutosaveTimer.isActive()) FAutosaveTimer.start();
+  });
   try {
     FView.PresentProject(folder);
     // Restored work is the recovery folder's pages, shown as unsaved changes.
@@ -275,10 +284,12 @@ void TProjectLifecycle::OfferSave() { OfferSave(ProjectPath); }
 
 void TProjectLifecycle::OfferSave(const QString& folder) {
   if (!ProjectChanged) return;
-  if (AskConfirm(MessageTexts::AskSave))
-    SaveProject(folder);
-  else
-    DropRecovery(ProjectPath);  // the user gives the unsaved work up
+  // Cancel (and Esc) keeps the project open as it is: the running close, open or new is abandoned.
+  switch (UserInterface().AskChoice(MessageTexts::AskSave, MessageTexts::SaveChoiceAnswers())) {
+    case 0: SaveProject(folder); return;
+    case 1: DropRecovery(ProjectPath); return;  // the user gives the unsaved work up
+    default: throw TAbort();
+  }
 }
 
 void TProjectLifecycle::Autosave() {
@@ -341,16 +352,21 @@ void TProjectLifecycle::WMChangeData(qintptr wParam) {
 
 void TProjectLifecycle::SetProjectChanged(bool changed) {
   ProjectChanged = changed;
+  // Saved means the stack's present step is the clean one; unsaved work that is no step
+  // (restored from the recovery folder) leaves no step clean.
+  if (FUndoStack && FUndoStack->isClean() == changed) {
+    if (changed)
+      FUndoStack->resetClean();
+    else
+      FUndoStack->setClean();
+  }
   FView.SetDirtyIndicator(changed ? NotSavedText : QString());
 }
 
 void TProjectLifecycle::WatchPageChanges() {
-  for (const auto& page : DesignPages)
-    QObject::connect(page.get(), &TDesignPage::contentChanged, &FPageWatcher, [this] {
-      SetProjectChanged(true);
-      // Kept at most a minute after the first unsaved change, however busy the user is.
-      if (FKeepsRecovery && !FAutosaveTimer.isActive()) FAutosaveTimer.start();
-    });
+  // Every page operation becomes a step of the project's stack, whose clean state is the
+  // project's saved state.
+  for (const auto& page : DesignPages) new TPageHistory(page.get(), FUndoStack.get());
 }
 
 void TProjectLifecycle::DiscardProject() {
@@ -365,6 +381,7 @@ std::unique_ptr<QLockFile> TProjectLifecycle::TakeProjectLock(const QString& fol
 
 void TProjectLifecycle::ShowNoProject() {
   FAutosaveTimer.stop();
+  FUndoStack.reset();
   FLock.reset();
   FLockedFolder.clear();
   ShowIconView = false;

@@ -12,6 +12,8 @@
 #include <QtGlobal>
 #include <memory>
 
+#include <QUndoStack>
+
 // The lock file an open project holds in its folder (host and process id inside).
 inline const QString ProjectLockName = QStringLiteral(".pagewright.lock");
 
@@ -51,8 +53,8 @@ class TProjectLifecycle {
   void SaveProjectAs();
   // "Close Project": offers to save, then discards the open project.
   void CloseProject();
-  // Asks "The Project data has changed,Do you want save?" when the project is dirty and
-  // saves into folder on Yes.
+  // Asks "The Project data has changed,Do you want save?" (Yes, No, Cancel) when the project
+  // is dirty and saves into folder on Yes; Cancel abandons the running operation (TAbort).
   void OfferSave();
   void OfferSave(const QString& folder);
   // The main window is about to close: offers the save; false when the window must stay
@@ -65,6 +67,9 @@ class TProjectLifecycle {
   // The one place the project's unsaved state is set; the dirty indicator follows it. Every
   // page's contentChanged arrives here while its project is open.
   void SetProjectChanged(bool changed);
+  // The open project's undo stack (nullptr while none is open): made when a project opens,
+  // before the view presents it, and gone when it closes. Its clean state is "saved".
+  QUndoStack* UndoStack() const { return FUndoStack.get(); }
 
  private:
   void CloseProject(const QString& saveFolder);
@@ -91,5 +96,6 @@ class TProjectLifecycle {
   std::unique_ptr<QLockFile> FLock;  // held while a project is open
   QString FLockedFolder;
   QObject FPageWatcher;  // receiver of the pages' signals: gone with the lifecycle
+  std::unique_ptr<QUndoStack> FUndoStack;
   bool FActivated = false;
 };

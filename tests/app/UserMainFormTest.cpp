@@ -521,8 +521,12 @@ TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {
   PostToMainWindow(WM_CHANGEDATA, 1);
   ProcessPostedMessages();
   const QByteArray pageFile = ReadFileBytes(project + "Menu/1_Main.xml");
-  ui->Answers.push_back(false);
+  ui->ChoiceAnswers = {2, 1};  // Cancel keeps the window and the project open; No closes
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(ProjectIsOpen());
+  EXPECT_TRUE(ProjectChanged);
+  EXPECT_EQ(window->StatusPanelText(7), NotSavedText);
   EXPECT_TRUE(window->close());
-  EXPECT_EQ(ui->Questions, QStringList({"The Project data has changed,Do you want save?"}));
+  EXPECT_EQ(ui->Questions, QStringList(2, "The Project data has changed,Do you want save?"));
   EXPECT_EQ(ReadFileBytes(project + "Menu/1_Main.xml"), pageFile);
 }

@@ -2,6 +2,7 @@
 
 #include "app/ProjectData.h"
 #include "app/ProgramSettings.h"
+#include "app/ProjectSteps.h"
 #include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
 #include "app/ui/HelpForms.h"
@@ -43,7 +44,9 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -272,6 +275,8 @@ void TUserMainForm::CreateMainMenu() {
   FMenuHelp->addSeparator();
   AddCommand(FMenuHelp, "Menu_About", QStringLiteral("About Pagewright"), [this] { ShowAbout(); });
 
+  CreateEditCommands();
+
   // The library's popup holds "Change Icon" only.
   FChangeIcon = AddCommand(FPopupMenuLibrary, "Menu_ChangeIcon", QStringLiteral("Change Icon"),
                            [this] { ChangeLibraryIcon(); });
@@ -393,6 +398,7 @@ void TUserMainForm::PresentProject(const QString& folder) {
     QWidget* Window;
     ~TUpdatesBack() { Window->setUpdatesEnabled(true); }
   } updatesBack{this};
+  ShowUndoStack();
   LoadProjectView(folder);
   CreateDesignPages();
   ApplyUserMenus();
@@ -436,6 +442,9 @@ void TUserMainForm::CreateDesignPages() {
     frame->setObjectName(TDesignPage::PageName(menu.MenuID));
     frame->SetObjectPagerHeight(ObjectPagerHeight);
     scroll->setWidget(frame);
+    connect(frame, &TDesignFrame::zoomChanged, this, [this, frame](int percent) {
+      if (frame == CurrentFrame()) ShowZoom(percent);
+    });
     auto* layout = new QHBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -527,6 +536,7 @@ void TUserMainForm::ActivateCurrentPage() {
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
   for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
   CreatePreview(frame);
+  ShowZoom(frame->Zoom());
   frame->setFocus(Qt::OtherFocusReason);
 }
 
@@ -610,8 +620,11 @@ void TUserMainForm::ChangeLibraryIcon() {
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
   if (!SameSize(bitmap.Image.width(), link->IconWidth, bitmap.Image.height(), link->IconHeight))
     ShowError(MessageTexts::SizeDiffers);
+  const QByteArray before = ReadRegularFile(target);  // what undo writes back, byte for byte
   WriteFileAtomically(target, bitmap.Bytes);  // a failed write is reported and leaves the old bitmap
   ReloadIconOnAllPages(target);
+  PushSavedStep(MakeReplaceFileStep(QStringLiteral("Change Icon %1").arg(link->FileName), target, before, bitmap.Bytes,
+                                    [this, target] { ReloadIconOnAllPages(target); }));
 }
 
 void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
@@ -638,9 +651,41 @@ void TUserMainForm::ChangeBackgroundOnAllPages() {
 
 void TUserMainForm::ManageBackground() {
   const int before = CurrentMainBackgroundCode;
+  // The main background bitmap as it was: a Change Background in the dialog replaces it.
+  const QString backgroundName = FindIconFileName(0);
+  const QString backgroundFile = backgroundName.isEmpty() ? QString() : ProjectPath + QStringLiteral("Icon/") + backgroundName;
+  const std::optional<QByteArray> oldBitmap =
+      backgroundFile.isEmpty() ? std::nullopt : ReadRegularFileIfPresent(backgroundFile);
   TManageBackgroundForm form(this);
-  if (RunDialog(form) != QDialog::Accepted) return;
-  if (before != CurrentMainBackgroundCode || form.BackgroundChange()) ChangeBackgroundOnAllPages();
+  const bool accepted = RunDialog(form) == QDialog::Accepted;
+  const std::optional<QByteArray> newBitmap =
+      backgroundFile.isEmpty() ? std::nullopt : ReadRegularFileIfPresent(backgroundFile);
+  QUndoStack* stack = FLifecycle.UndoStack();
+  const bool fileChanged = oldBitmap && newBitmap && *oldBitmap != *newBitmap;
+  const bool pagesChange = accepted && (before != CurrentMainBackgroundCode || form.BackgroundChange());
+  if (!stack || !pagesChange) {
+    // The replaced bitmap alone is in the project's files already.
+    if (fileChanged)
+      PushSavedStep(MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
+                                        [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); }));
+    if (pagesChange) ChangeBackgroundOnAllPages();
+    return;
+  }
+  // The replaced bitmap, the background code and every page's background: one step.
+  stack->beginMacro(QStringLiteral("Manage Background"));
+  struct TMacroEnd {
+    QUndoStack* Stack;
+    ~TMacroEnd() { Stack->endMacro(); }
+  } macroEnd{stack};
+  if (fileChanged)
+    stack->push(MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
+                                    [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); })
+                    .release());
+  const int after = CurrentMainBackgroundCode;
+  if (before != after)
+    stack->push(new TProjectStep(QStringLiteral("Main Background"), [before] { CurrentMainBackgroundCode = before; },
+                                 [after] { CurrentMainBackgroundCode = after; }));
+  ChangeBackgroundOnAllPages();
 }
 
 void TUserMainForm::OutputConfigCommand() {
