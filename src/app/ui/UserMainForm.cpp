@@ -40,6 +40,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -125,8 +126,8 @@ int TUserMainForm::MainWindowHeight() { return CurrentVideoStandard == QLatin1St
 
 TUserMainForm::TUserMainForm(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("UserMainForm"));
   setWindowTitle(ApplicationTitle);
   LibraryDragging = false;
@@ -147,11 +148,18 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   FDesignPager->setDocumentMode(true);
   FDesignPager->setUsesScrollButtons(true);
   FDesignPager->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The library and the pages share the width as the user drags the splitter.
   auto* areaLayout = new QHBoxLayout(FDesignArea);
   areaLayout->setContentsMargins(0, 0, 0, 0);
-  areaLayout->setSpacing(2);
-  areaLayout->addWidget(FLibrary);
-  areaLayout->addWidget(FDesignPager, 1);
+  auto* splitter = new QSplitter(Qt::Horizontal, FDesignArea);
+  splitter->setObjectName(QStringLiteral("LibrarySplitter"));
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(FLibrary);
+  splitter->addWidget(FDesignPager);
+  splitter->setStretchFactor(1, 1);
+  FLibrary->setMinimumWidth(LibraryMinimumWidth);
+  FLibrary->setMaximumWidth(QWIDGETSIZE_MAX);
+  areaLayout->addWidget(splitter);
   FClient->addWidget(FPanelShow);
   FClient->addWidget(FDesignArea);
   setCentralWidget(FClient);
@@ -182,8 +190,9 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) { DoEditIHInterface(frame); };
   SetProjectControlsVisible(false);
   SetPanelShowVisible(true);
-  // Fixed single border: the client area below the menu is 886 x 546 until a project opens.
-  setFixedSize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
+  // The client area below the menu is 886 x 546 until a project opens; the user may resize it.
+  setMinimumSize(MinimumClientWidth, MinimumClientHeight);
+  resize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
   SetUserInterface(this);
   SetMainWindowTarget(this);
 }
@@ -367,11 +376,23 @@ QRect TUserMainForm::WorkArea() const {
 }
 
 void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
+  // A window the user maximised stays so; otherwise the default place and size, which the
+  // user may change.
+  if (isMaximized() || isFullScreen()) return;
   // The sizes are those of the whole window; the window manager's frame is part of them.
   const int frameWidth = frameGeometry().width() - this->width();
   const int frameHeight = frameGeometry().height() - this->height();
-  setFixedSize(width - frameWidth, height - frameHeight);
+  setMinimumSize(MinimumClientWidth, MinimumClientHeight);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(width - frameWidth, height - frameHeight);
   move(left, top);
+  // On a narrow screen the library gives up width first, so the page and its tools fit.
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")); splitter && !FSplitterRestored) {
+    const int spare = width - frameWidth - MainWindowWideWidth;
+    const int library = std::clamp(TLibraryPanel::PanelWidth + std::min(spare, 0), LibraryMinimumWidth,
+                                   TLibraryPanel::PanelWidth);
+    splitter->setSizes({library, std::max(width - frameWidth - library, 1)});
+  }
 }
 
 void TUserMainForm::ApplyToolWindowSetting() {
@@ -920,6 +941,10 @@ void TUserMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  OpenProgramSettings()->setValue(SettingsKeys::WindowGeometry, saveGeometry());
+  const auto settings = OpenProgramSettings();
+  settings->setValue(SettingsKeys::WindowGeometry, saveGeometry());
+  settings->setValue(SettingsKeys::WindowLayout, saveState());
+  if (const auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
+    settings->setValue(SettingsKeys::LibrarySplitter, splitter->saveState());
   event->accept();
 }

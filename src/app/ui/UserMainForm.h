@@ -40,6 +40,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   static constexpr int StartClientWidth = 886;
   static constexpr int StartClientHeight = 546;
   static constexpr int StatusPanelCount = 8;
+  // The smallest the user may make the window's client area and the library.
+  static constexpr int MinimumClientWidth = 640;
+  static constexpr int MinimumClientHeight = 480;
+  static constexpr int LibraryMinimumWidth = 110;
   // 598 for an NTSC project, 694 otherwise.
   static int MainWindowHeight();
 
@@ -218,6 +222,11 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void CreatePreview(TDesignFrame* frame);
   void WMChangeMenu(qintptr menuId);
   void WMShowMainPanel(qintptr show);
+  // The dock and splitter layout the user left (ProgramStart restores the geometry).
+ public:
+  void RestoreLayout();
+
+ private:
   // View > Show Icon as the user last left it, when a project opens.
   void ApplyRememberedIconView();
 
@@ -266,4 +275,5 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FEditIHInterface = nullptr;
   QAction* FSimulator = nullptr;
   QAction* FExit = nullptr;
+  bool FSplitterRestored = false;
 };

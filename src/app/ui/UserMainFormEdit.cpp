@@ -3,6 +3,7 @@
 // double-click (Edit IH Interface, Simulator), and Exit.
 #include "app/ui/UserMainForm.h"
 
+#include "app/ProgramSettings.h"
 #include "editor/DesignPage.h"
 #include "editor/ui/DesignFrame.h"
 #include "ih/IHData.h"
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QUndoView>
@@ -86,6 +88,13 @@ void TUserMainForm::CreateEditCommands() {
   FExit = AddCommand(FMenuProject, "Menu_Exit", QStringLiteral("Exit"), [this] { close(); });
   FExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   FExit->setMenuRole(QAction::QuitRole);
+}
+
+void TUserMainForm::RestoreLayout() {
+  const auto settings = OpenProgramSettings();
+  restoreState(settings->value(SettingsKeys::WindowLayout).toByteArray());
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
+    FSplitterRestored = splitter->restoreState(settings->value(SettingsKeys::LibrarySplitter).toByteArray());
 }
 
 void TUserMainForm::ShowUndoStack() {
