@@ -75,6 +75,16 @@ void TUserMainForm::CreateEditCommands() {
   historyDock->setWidget(historyView);
   addDockWidget(Qt::RightDockWidgetArea, historyDock);
   historyDock->hide();
+  // Shown the first time floating at the window's right edge: docked, it would take its
+  // width from the page and its tools. Where the user puts it later is remembered.
+  connect(historyDock, &QDockWidget::visibilityChanged, this, [this, historyDock](bool visible) {
+    if (!visible || historyDock->property("placed").toBool()) return;
+    historyDock->setProperty("placed", true);
+    if (!restoreDockWidget(historyDock)) {
+      historyDock->setFloating(true);
+      historyDock->setGeometry(QRect(geometry().topRight() - QPoint(280, -60), QSize(260, 360)));
+    }
+  });
   FHistory = historyDock->toggleViewAction();
   FHistory->setObjectName(QStringLiteral("Menu_History"));
   FHistory->setText(QStringLiteral("History"));

@@ -137,7 +137,9 @@ void TDesignFrame::SetObjectPagerHeight(int height) {
 }
 
 void TDesignFrame::LayoutToolWindow() {
-  FToolWindow->setGeometry(width() - ToolWindowWidth, 0, ToolWindowWidth, height());
+  // Beside the page, however wide the window: on a large screen it does not drift away.
+  const int pageRight = ToFrame(QRect(0, 0, DesignPageWidth, DesignPageHeight)).right() + 1;
+  FToolWindow->setGeometry(std::min(width() - ToolWindowWidth, pageRight), 0, ToolWindowWidth, height());
   FObjectPager->setGeometry(0, 0, ToolWindowWidth, FObjectPager->height());
   FPreviewPanel->setGeometry(0, FObjectPager->height(), ToolWindowWidth,
                              std::max(0, height() - FObjectPager->height()));
@@ -444,6 +446,7 @@ void TDesignFrame::SetZoom(int percent, QPoint anchor) {
   const QPoint inViewport = scroll ? mapTo(scroll->viewport(), anchor) : QPoint();
   FZoom = percent;
   updateGeometry();
+  LayoutToolWindow();
   if (scroll) {
     resize(scroll->widgetResizable() ? size().expandedTo(minimumSizeHint()) : sizeHint());
     const QPoint anchorNow = (pageAnchor * FZoom / 100).toPoint();
