@@ -275,5 +275,5 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FEditIHInterface = nullptr;
   QAction* FSimulator = nullptr;
   QAction* FExit = nullptr;
-  bool FSplitterRestored = false;
+  bool FSplitterRestored = false;  // the user's layout from the last run
 };

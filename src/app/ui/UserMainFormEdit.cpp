@@ -80,7 +80,7 @@ void TUserMainForm::CreateEditCommands() {
   connect(historyDock, &QDockWidget::visibilityChanged, this, [this, historyDock](bool visible) {
     if (!visible || historyDock->property("placed").toBool()) return;
     historyDock->setProperty("placed", true);
-    if (!restoreDockWidget(historyDock)) {
+    if (!FSplitterRestored) {  // no layout of the user's yet
       historyDock->setFloating(true);
       historyDock->setGeometry(QRect(geometry().topRight() - QPoint(280, -60), QSize(260, 360)));
     }
