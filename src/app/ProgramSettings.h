@@ -23,6 +23,8 @@ inline const QString ExportPageImagePlace = QStringLiteral("Places/ExportPageIma
 inline const QString ShowIcon = QStringLiteral("View/ShowIcon");
 inline const QString PreviewSize = QStringLiteral("View/PreviewSize");
 inline const QString WindowGeometry = QStringLiteral("MainWindow/Geometry");
+inline const QString WindowLayout = QStringLiteral("MainWindow/Layout");          // docks and tool bars
+inline const QString LibrarySplitter = QStringLiteral("MainWindow/LibrarySplitter");  // library | pages
 inline const QString RecentProjects = QStringLiteral("RecentProjects");
 }  // namespace SettingsKeys
 

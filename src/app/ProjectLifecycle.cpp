@@ -242,10 +242,12 @@ void TProjectLifecycle::OfferSave() {
 
 void TProjectLifecycle::OfferSave(const QString& folder) {
   if (!FProject || !FProject->IsModified()) return;
-  if (AskConfirm(MessageTexts::AskSave))
-    SaveProject(folder);
-  else
-    DropRecovery(FProject->ProjectPath);  // the user gives the unsaved work up
+  // Cancel (and Esc) keeps the project open as it is: the running close, open or new is abandoned.
+  switch (UserInterface().AskChoice(MessageTexts::AskSave, MessageTexts::SaveChoiceAnswers())) {
+    case 0: SaveProject(folder); return;
+    case 1: DropRecovery(FProject->ProjectPath); return;  // the user gives the unsaved work up
+    default: throw TAbort();
+  }
 }
 
 void TProjectLifecycle::Autosave() {
@@ -312,6 +314,7 @@ void TProjectLifecycle::ShowModified() {
 }
 
 void TProjectLifecycle::WatchProjectChanges() {
+  FProject->RecordHistory();  // from now on every page operation is a step that can be undone
   QObject::connect(FProject.get(), &TProject::modifiedChanged, &FWatcher, [this] { ShowModified(); });
   QObject::connect(FProject.get(), &TProject::contentChanged, &FWatcher, [this] {
     // Kept at most a minute after the first unsaved change, however busy the user is.

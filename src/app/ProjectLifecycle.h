@@ -15,6 +15,8 @@
 #include <QtGlobal>
 #include <memory>
 
+#include <QUndoStack>
+
 // The lock file an open project holds in its folder (host and process id inside).
 inline const QString ProjectLockName = QStringLiteral(".pagewright.lock");
 
@@ -62,8 +64,8 @@ class TProjectLifecycle {
   void SaveProjectAs();
   // "Close Project": offers to save, then discards the open project.
   void CloseProject();
-  // Asks "The Project data has changed,Do you want save?" when the project is dirty and
-  // saves into folder on Yes.
+  // Asks "The Project data has changed,Do you want save?" (Yes, No, Cancel) when the project
+  // is dirty and saves into folder on Yes; Cancel abandons the running operation (TAbort).
   void OfferSave();
   void OfferSave(const QString& folder);
   // The main window is about to close: offers the save; false when the window must stay
@@ -74,6 +76,8 @@ class TProjectLifecycle {
   // Sets the open project's unsaved state (nothing without a project); the dirty indicator
   // follows the project's modifiedChanged.
   void SetProjectChanged(bool changed);
+  // The open project's undo stack (nullptr while none is open). Its clean state is "saved".
+  QUndoStack* UndoStack() const { return FProject ? &FProject->UndoStack() : nullptr; }
 
  private:
   void CloseProject(const QString& saveFolder);

@@ -134,6 +134,18 @@ class TDesignPage : public QObject {
   // the last computed position.
   QPoint AlignmentSelected();
 
+  // --- Selection as in any layout tool (DesignPageSelection.cpp) ---
+  // A click without a drag on one of several selected icons: that icon alone stays selected.
+  void SelectOnly(TPageItem* icon);
+  // Shift+click: adds the icon to the selection.
+  void AddToSelection(TPageItem* icon);
+  // A click on empty page space, or Esc.
+  void ClearSelectedItems();
+  // Ctrl+A: every icon of the page except the background.
+  void SelectAllIcons();
+  // The rubber band: every icon the rectangle (page pixels) touches; `add` keeps the others.
+  void SelectIconsIn(const QRect& rect, bool add);
+
   // --- Keyboard (key releases of Qt::Key_Left/Up/Right/Down/Delete) ---
   void KeyUpMessage(int key);
   // One grid step for every selected icon, taken only when the icon stays inside the page;
@@ -208,7 +220,7 @@ class TDesignPage : public QObject {
   static QString IconTypeText(TRIconType type);
   // The ten values shown; every value is "0" before the first icon is shown.
   const QStringList& ObjectPropertyValues() const { return FPropertyValues; }
-  // Fills the values from the last selected icon.
+  // Fills the values from the first selected icon.
   void ShowObjectProperty();
   // A value typed into the inspector: rows 8 (Left) and 9 (Top) move the first selected icon
   // when the text is digits only and the icon stays strictly inside the page. True when it
@@ -244,6 +256,8 @@ class TDesignPage : public QObject {
   bool Owns(const TPageItem* icon) const;
   void SetItemSelected(TPageItem* item, bool selected);
   void ClearSelection();
+  // The views follow a selection changed by the functions above.
+  void SelectionChanged();
   void SetPopupEntries(const TPopupEntries& entries);
   void WriteGridPosition(TPageItem* icon);
   void RemoveIcon(TPageItem* icon);

@@ -137,7 +137,7 @@ QString TDesignPage::IconTypeText(TRIconType type) {
 
 void TDesignPage::ShowObjectProperty() {
   if (SelectItemList.empty()) return;
-  const TPageItem* item = SelectItemList.back();
+  const TPageItem* item = SelectItemList.front();
   if (!item->IsIcon()) return;
   const TRIconItem& entry = *item->RIcon;
   FPropertyValues = {QString::number(entry.Code),

@@ -1,10 +1,14 @@
 #include "editor/Project.h"
 
+#include "editor/PageHistory.h"
+
 #include <memory>
 
 TProject::TProject() = default;
 
 TProject::~TProject() {
+  disconnect(&FUndoStack, nullptr, this, nullptr);  // a closing project tells nothing more
+  FUndoStack.clear();                               // the steps refer to pages
   // The pages' views and grids refer to library entries and layers: pages go first.
   for (auto page = FDesignPages.rbegin(); page != FDesignPages.rend(); ++page) (*page)->Clear();
   CurrentDesignFrame = nullptr;
@@ -12,7 +16,10 @@ TProject::~TProject() {
 }
 
 TDesignPage* TProject::Adopt(std::unique_ptr<TDesignPage> page) {
-  connect(page.get(), &TDesignPage::contentChanged, this, &TProject::MarkChanged);
+  connect(page.get(), &TDesignPage::contentChanged, this, [this] {
+    if (!FRecordsHistory) MarkChanged();  // else the page's history makes a step of it
+  });
+  if (FRecordsHistory) new TPageHistory(page.get(), &FUndoStack);
   return page.release();
 }
 
@@ -27,12 +34,30 @@ TDesignPage* TProject::ReplaceDesignPage(size_t index, int menuId) {
   return FDesignPages[index].get();
 }
 
+void TProject::RecordHistory() {
+  if (FRecordsHistory) return;
+  FRecordsHistory = true;
+  for (const auto& page : FDesignPages) new TPageHistory(page.get(), &FUndoStack);
+  connect(&FUndoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { ShowModified(!clean); });
+  connect(&FUndoStack, &QUndoStack::indexChanged, this, [this] { emit contentChanged(); });
+}
+
 void TProject::MarkChanged() {
   SetModified(true);
   emit contentChanged();
 }
 
 void TProject::SetModified(bool modified) {
+  if (FRecordsHistory && FUndoStack.isClean() == modified) {
+    if (modified)
+      FUndoStack.resetClean();
+    else
+      FUndoStack.setClean();
+  }
+  ShowModified(modified);
+}
+
+void TProject::ShowModified(bool modified) {
   if (FModified == modified) return;
   FModified = modified;
   emit modifiedChanged(modified);

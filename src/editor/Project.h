@@ -5,7 +5,9 @@
 // this object and two projects never share anything.
 //
 // Every change of the project's content reaches it through its pages (contentChanged); it
-// keeps the modified state and tells it with one signal.
+// keeps the modified state and tells it with one signal. Once the project records its history
+// (after the load), each page operation is a step of its undo stack and the modified state is
+// the stack's: undoing back to the saved step shows the project unchanged again.
 #include "editor/DesignPage.h"
 #include "ih/IHData.h"
 #include "model/IconRegistry.h"
@@ -15,6 +17,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 class TProject : public QObject {
   Q_OBJECT
@@ -61,8 +64,16 @@ class TProject : public QObject {
   // for work that visits every menu, so it stays linear in the number of menus.
   QHash<int, TDesignPage*> DesignPagesByMenuID() const;
 
+  // The project's undo stack: one per project.
+  QUndoStack& UndoStack() { return FUndoStack; }
+  // Makes every page record its operations as steps of UndoStack from now on; the stack's
+  // clean state becomes the saved state.
+  void RecordHistory();
+
   // Unsaved changes: set by every page operation that changed content, cleared by a save or
-  // a load. modifiedChanged is emitted when the state flips.
+  // a load. modifiedChanged is emitted when the state flips. Setting it moves the stack's
+  // clean step: the present one when saved, none for unsaved work that is no step (restored
+  // from a recovery folder).
   bool IsModified() const { return FModified; }
   void SetModified(bool modified);
   // A user operation changed the content: the project is modified (contentChanged).
@@ -75,7 +86,10 @@ class TProject : public QObject {
 
  private:
   TDesignPage* Adopt(std::unique_ptr<TDesignPage> page);
+  void ShowModified(bool modified);
 
   TOwnedList<TDesignPage> FDesignPages;
+  QUndoStack FUndoStack;  // declared after the pages: its steps go first
+  bool FRecordsHistory = false;
   bool FModified = false;
 };

@@ -19,6 +19,8 @@ inline const QString SameIcon = "This is same an icon!";
 inline const QString SizeDiffers = "The Size of  replace icon and original icon is different!";
 inline const QString OutputSuccess = "Output Config File success!";
 inline const QString AskSave = "The Project data has changed,Do you want save?";
+// The answers of AskSave, in this order: save, discard, keep the project open.
+inline QStringList SaveChoiceAnswers() { return {"Yes", "No", "Cancel"}; }
 inline const QString BaseLoadFailed = "Failed to load the base file!";
 inline const QString ProjectExists = "The Directory already exists a project!";
 inline const QString SelectSavePath = "Please Select Save Path!";

@@ -63,6 +63,17 @@ TEST_F(HelpMenu, TheShortcutTableHoldsEveryShortcutOfTheWindowsActions) {
       {"Project > New Project", Native(QKeySequence("Ctrl+N"))},
       {"Project > Open Project", Native(QKeySequence("Ctrl+O"))},
       {"Project > Save Project", Native(QKeySequence("Ctrl+S"))},
+      {"Project > Exit", Native(QKeySequence("Ctrl+Q"))},
+      {"Edit > Undo", Native(QKeySequence::Undo)},
+      {"Edit > Redo", Native(QKeySequence("Ctrl+Shift+Z")) + "; " + Native(QKeySequence("Ctrl+Y"))},
+      {"Edit > Delete", Native(QKeySequence::Delete)},
+      {"Edit > Select All", Native(QKeySequence::SelectAll)},
+      {"Edit > Edit IH Interface...", Native(QKeySequence("Ctrl+I"))},
+      {"View > Zoom In", Native(QKeySequence::ZoomIn)},
+      {"View > Zoom Out", Native(QKeySequence::ZoomOut)},
+      {"View > Actual Size", Native(QKeySequence("Ctrl+0"))},
+      {"View > History", Native(QKeySequence("Ctrl+H"))},
+      {"Output > Simulator", Native(QKeySequence("F5"))},
       {"Help > Documentation", Native(QKeySequence(QKeySequence::HelpContents))},
   };
   EXPECT_EQ(CollectShortcuts(*window), expected);

@@ -414,7 +414,7 @@ TEST_F(LifecycleWithRecovery, WorkKeptBeforeACrashIsRestoredAsUnsavedOrDiscarded
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
   // Closing without saving gives the work up: the recovery goes, the files stay as saved.
-  ui.Answers = {false};
+  ui.ChoiceAnswers = {1};
   EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
   EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
   EXPECT_EQ(ReadFileBytes(lobby + "Menu/1_Main.xml"), saved);
@@ -480,7 +480,7 @@ TEST_F(Lifecycle, CloseAnsweringNoKeepsTheFiles) {
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
   MoveIcon(1, 1, 104, 100);
-  ui.Answers = {false};
+  ui.ChoiceAnswers = {1};
   EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
   EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskSave}));
   EXPECT_EQ(FolderContent(lobby), before);
@@ -499,10 +499,31 @@ TEST_F(Lifecycle, CloseAnsweringNoKeepsTheFiles) {
   EXPECT_EQ(offeredSystem, "AT");
 }
 
+TEST_F(Lifecycle, CancelOnTheSaveQuestionKeepsTheProjectOpenAndUnchanged) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  MoveIcon(1, 1, 104, 100);
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"Close Project", [&] { lifecycle.CloseProject(); }},
+      {"Open Project", [&] { lifecycle.OpenProjectFolder(lobby); }},
+      {"closing the window", [&] { if (!lifecycle.QueryClose()) throw TAbort(); }}};
+  for (const auto& [name, operation] : operations) {
+    ui.Questions.clear();
+    ui.ChoiceAnswers = {2};  // Cancel, also what Esc answers
+    EXPECT_FALSE(Run(operation)) << name;
+    EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskSave})) << name;
+    EXPECT_TRUE(lifecycle.ProjectIsOpen()) << name;
+    EXPECT_TRUE(Project().IsModified()) << name;
+    EXPECT_EQ(view.DirtyIndicator, "Not saved") << name;
+    EXPECT_EQ(Project().FindDesignPage(1)->ItemList.at(1)->Left, 104) << name;
+    EXPECT_EQ(FolderContent(lobby), before) << name;
+  }
+}
+
 TEST_F(Lifecycle, CloseAnsweringYesWritesThePagesFirst) {
   Open(lobby);
   MoveIcon(1, 1, 104, 100);
-  ui.Answers = {true};
+  ui.ChoiceAnswers = {0};
   EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
   EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
   EXPECT_FALSE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Code=\"99\""));
@@ -524,7 +545,7 @@ TEST_F(Lifecycle, PlacementErrorStopsTheSaveBeforeAnyFileAndShowsThePage) {
   EXPECT_TRUE(Project().IsModified());
 
   // The same error during a close keeps the project open; closing the window is refused.
-  ui.Answers = {true, true};
+  ui.ChoiceAnswers = {0, 0};
   EXPECT_FALSE(Run([&] { lifecycle.CloseProject(); }));
   EXPECT_TRUE(lifecycle.ProjectIsOpen());
   EXPECT_FALSE(lifecycle.QueryClose());
@@ -536,7 +557,7 @@ TEST_F(Lifecycle, ClosingTheWindowOffersTheSaveOnce) {
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
   MoveIcon(1, 1, 104, 100);
-  ui.Answers = {false};
+  ui.ChoiceAnswers = {1};
   EXPECT_TRUE(lifecycle.QueryClose());
   EXPECT_EQ(ui.Questions.size(), 1);
   EXPECT_EQ(FolderContent(lobby), before);
@@ -614,7 +635,7 @@ TEST_F(LifecycleOnAFullDisk, EveryWriteReportsTheReasonAndLosesNothing) {
     EXPECT_TRUE(ui.Errors[0].contains(disk.Reason())) << name << ": " << ui.Errors[0].toStdString();
     QDir(lobby).rmdir(OutputFolderName(Project().Settings));  // Output Config may leave its folder, but empty
     EXPECT_TRUE(FolderContent(lobby) == before) << name;
-    ui.Answers = {false};
+    ui.ChoiceAnswers = {1};
     EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); })) << name;
     EXPECT_TRUE(Run([&] { Open(lobby); })) << name << ": the project still opens";
   }
@@ -731,7 +752,7 @@ TEST_F(Lifecycle, LoadsRunUnderTheHourglassAndEveryEndRestoresThePointer) {
   const QString broken = root + "Broken/";  // a load that fails half-way
   world.WriteProject(broken);
   TProjectFixture::Write(broken + "Menu/2_Setup.xml", "<Root><Icon");
-  ui.Answers = {false};
+  ui.ChoiceAnswers = {1};
   view.PresentedUnderHourglass = false;
   EXPECT_FALSE(Run([&] { lifecycle.OpenProjectFolder(broken); }));
   EXPECT_TRUE(view.PresentedUnderHourglass);
@@ -773,7 +794,7 @@ TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
     v.ScreenSize = 4;  // disabled in this mode: stays
     return true;
   });
-  ui.Answers = {false};  // the reopen offers the save once more
+  ui.ChoiceAnswers = {1};  // the reopen offers the save once more
   EXPECT_TRUE(Run([&] { lifecycle.SaveProjectAs(); }));
   EXPECT_EQ(ui.Questions.size(), 1);
   EXPECT_EQ(FolderContent(lobby), before);
@@ -829,7 +850,7 @@ TEST_F(Lifecycle, NewProjectSavesThePreviousProjectThenCreatesAndOpensTheNewOne)
     v.SystemType = "DT";
     return true;
   });
-  ui.Answers = {true};
+  ui.ChoiceAnswers = {0};
   EXPECT_TRUE(Run([&] { lifecycle.NewProject(); }));
   EXPECT_TRUE(ReadFileBytes(lobby + "Menu/1_Main.xml").contains("Left=\"104\""));
   EXPECT_EQ(ReadFileBytes(fresh + "ProjectConfig.xml"),

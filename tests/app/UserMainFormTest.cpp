@@ -278,7 +278,9 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
   ProcessPostedMessages();
   EXPECT_FALSE(window->StartPictureShown());
 
-  Project().CurrentDesignFrame->MarkChanged();  // what every page edit ends with
+  TDesignPage* page = Project().FindDesignPage(1);
+  page->ItemList.back()->Left += 4;
+  page->MarkChanged();  // what every page edit ends with
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(window->StatusPanelText(7), "Not saved");
   Project().SetModified(false);
@@ -516,10 +518,15 @@ TEST_F(ShellTest, ExportPageImageSavesTheShownPageAsTheDeviceShowsIt) {
 TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {
   MakeWorld(ThreeMenus());
   Open(project);
-  Project().CurrentDesignFrame->MarkChanged();
+  Project().FindDesignPage(1)->ItemList.back()->Left += 4;
+  Project().FindDesignPage(1)->MarkChanged();
   const QByteArray pageFile = ReadFileBytes(project + "Menu/1_Main.xml");
-  ui->Answers.push_back(false);
+  ui->ChoiceAnswers = {2, 1};  // Cancel keeps the window and the project open; No closes
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->Lifecycle().ProjectIsOpen());
+  EXPECT_TRUE(Project().IsModified());
+  EXPECT_EQ(window->StatusPanelText(7), NotSavedText);
   EXPECT_TRUE(window->close());
-  EXPECT_EQ(ui->Questions, QStringList({"The Project data has changed,Do you want save?"}));
+  EXPECT_EQ(ui->Questions, QStringList(2, "The Project data has changed,Do you want save?"));
   EXPECT_EQ(ReadFileBytes(project + "Menu/1_Main.xml"), pageFile);
 }

@@ -12,6 +12,7 @@ bool OpenProjectArgument(TUserMainForm& window, const QString& argument) {
 }
 
 void PlaceMainWindow(TUserMainForm& window) {
+  window.RestoreLayout();
   const QByteArray saved = OpenProgramSettings()->value(SettingsKeys::WindowGeometry).toByteArray();
   if (!saved.isEmpty() && window.restoreGeometry(saved)) return;
   const QRect area = window.WorkArea();

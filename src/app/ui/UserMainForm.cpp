@@ -2,6 +2,7 @@
 
 #include "app/ProjectData.h"
 #include "app/ProgramSettings.h"
+#include "app/ProjectSteps.h"
 #include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
 #include "app/ui/HelpForms.h"
@@ -39,11 +40,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -124,8 +128,8 @@ int TUserMainForm::MainWindowHeight(const QString& videoStandard) {
 
 TUserMainForm::TUserMainForm(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint) {
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("UserMainForm"));
   setWindowTitle(ApplicationTitle);
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
@@ -145,11 +149,18 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   FDesignPager->setDocumentMode(true);
   FDesignPager->setUsesScrollButtons(true);
   FDesignPager->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The library and the pages share the width as the user drags the splitter.
   auto* areaLayout = new QHBoxLayout(FDesignArea);
   areaLayout->setContentsMargins(0, 0, 0, 0);
-  areaLayout->setSpacing(2);
-  areaLayout->addWidget(FLibrary);
-  areaLayout->addWidget(FDesignPager, 1);
+  auto* splitter = new QSplitter(Qt::Horizontal, FDesignArea);
+  splitter->setObjectName(QStringLiteral("LibrarySplitter"));
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(FLibrary);
+  splitter->addWidget(FDesignPager);
+  splitter->setStretchFactor(1, 1);
+  FLibrary->setMinimumWidth(LibraryMinimumWidth);
+  FLibrary->setMaximumWidth(QWIDGETSIZE_MAX);
+  areaLayout->addWidget(splitter);
   FClient->addWidget(FPanelShow);
   FClient->addWidget(FDesignArea);
   setCentralWidget(FClient);
@@ -182,8 +193,9 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   };
   SetProjectControlsVisible(false);
   SetPanelShowVisible(true);
-  // Fixed single border: the client area below the menu is 886 x 546 until a project opens.
-  setFixedSize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
+  // The client area below the menu is 886 x 546 until a project opens; the user may resize it.
+  setMinimumSize(MinimumClientWidth, MinimumClientHeight);
+  resize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
   SetUserInterface(this);
   SetMainWindowTarget(this);
 }
@@ -273,6 +285,8 @@ void TUserMainForm::CreateMainMenu() {
       ->setShortcut(QKeySequence::HelpContents);
   FMenuHelp->addSeparator();
   AddCommand(FMenuHelp, "Menu_About", QStringLiteral("About Pagewright"), [this] { ShowAbout(); });
+
+  CreateEditCommands();
 
   // The library's popup holds "Change Icon" only.
   FChangeIcon = AddCommand(FPopupMenuLibrary, "Menu_ChangeIcon", QStringLiteral("Change Icon"),
@@ -366,11 +380,23 @@ QRect TUserMainForm::WorkArea() const {
 }
 
 void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
+  // A window the user maximised stays so; otherwise the default place and size, which the
+  // user may change.
+  if (isMaximized() || isFullScreen()) return;
   // The sizes are those of the whole window; the window manager's frame is part of them.
   const int frameWidth = frameGeometry().width() - this->width();
   const int frameHeight = frameGeometry().height() - this->height();
-  setFixedSize(width - frameWidth, height - frameHeight);
+  setMinimumSize(MinimumClientWidth, MinimumClientHeight);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  resize(width - frameWidth, height - frameHeight);
   move(left, top);
+  // On a narrow screen the library gives up width first, so the page and its tools fit.
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")); splitter && !FSplitterRestored) {
+    const int spare = width - frameWidth - MainWindowWideWidth;
+    const int library = std::clamp(TLibraryPanel::PanelWidth + std::min(spare, 0), LibraryMinimumWidth,
+                                   TLibraryPanel::PanelWidth);
+    splitter->setSizes({library, std::max(width - frameWidth - library, 1)});
+  }
 }
 
 void TUserMainForm::ApplyToolWindowSetting() {
@@ -397,6 +423,7 @@ void TUserMainForm::PresentProject(TProject& project, const QString& folder) {
     QWidget* Window;
     ~TUpdatesBack() { Window->setUpdatesEnabled(true); }
   } updatesBack{this};
+  ShowUndoStack();
   LoadProjectView(project, folder);
   CreateDesignPages(project);
   ApplyUserMenus(project);
@@ -443,6 +470,9 @@ void TUserMainForm::CreateDesignPages(TProject& project) {
     frame->SetObjectPagerHeight(pagerHeight);
     frame->ViewIcon(FShowIconView);
     scroll->setWidget(frame);
+    connect(frame, &TDesignFrame::zoomChanged, this, [this, frame](int percent) {
+      if (frame == CurrentFrame()) ShowZoom(percent);
+    });
     auto* layout = new QHBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
@@ -536,6 +566,7 @@ void TUserMainForm::ActivateCurrentPage() {
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
   for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
   CreatePreview(frame);
+  ShowZoom(frame->Zoom());
   frame->setFocus(Qt::OtherFocusReason);
 }
 
@@ -622,8 +653,11 @@ void TUserMainForm::ChangeLibraryIcon() {
   const TCheckedBitmap bitmap = ReadCheckedBitmap(chosen);  // whole and sound before anything is replaced
   if (!SameSize(bitmap.Image.width(), link->IconWidth, bitmap.Image.height(), link->IconHeight))
     ShowError(MessageTexts::SizeDiffers);
+  const QByteArray before = ReadRegularFile(target);  // what undo writes back, byte for byte
   WriteFileAtomically(target, bitmap.Bytes);  // a failed write is reported and leaves the old bitmap
   ReloadIconOnAllPages(target);
+  PushSavedStep(MakeReplaceFileStep(QStringLiteral("Change Icon %1").arg(link->FileName), target, before, bitmap.Bytes,
+                                    [this, target] { ReloadIconOnAllPages(target); }));
 }
 
 void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
@@ -658,10 +692,43 @@ void TUserMainForm::ChangeBackgroundOnAllPages() {
 void TUserMainForm::ManageBackground() {
   TProject* project = Project();
   if (!project) return;
-  const int before = project->Settings.CurrentMainBackgroundCode;
+  TProjectSettings& settings = project->Settings;
+  const int before = settings.CurrentMainBackgroundCode;
+  // The main background bitmap as it was: a Change Background in the dialog replaces it.
+  const QString backgroundName = FindIconFileName(project->IconFolder(), 0);
+  const QString backgroundFile = backgroundName.isEmpty() ? QString() : project->IconFolder() + backgroundName;
+  const std::optional<QByteArray> oldBitmap =
+      backgroundFile.isEmpty() ? std::nullopt : ReadRegularFileIfPresent(backgroundFile);
   TManageBackgroundForm form(*project, this);
-  if (RunDialog(form) != QDialog::Accepted) return;
-  if (before != project->Settings.CurrentMainBackgroundCode || form.BackgroundChange()) ChangeBackgroundOnAllPages();
+  const bool accepted = RunDialog(form) == QDialog::Accepted;
+  const std::optional<QByteArray> newBitmap =
+      backgroundFile.isEmpty() ? std::nullopt : ReadRegularFileIfPresent(backgroundFile);
+  QUndoStack* stack = FLifecycle.UndoStack();
+  const bool fileChanged = oldBitmap && newBitmap && *oldBitmap != *newBitmap;
+  const bool pagesChange = accepted && (before != settings.CurrentMainBackgroundCode || form.BackgroundChange());
+  if (!stack || !pagesChange) {
+    // The replaced bitmap alone is in the project's files already.
+    if (fileChanged)
+      PushSavedStep(MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
+                                        [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); }));
+    if (pagesChange) ChangeBackgroundOnAllPages();
+    return;
+  }
+  // The replaced bitmap, the background code and every page's background: one step.
+  stack->beginMacro(QStringLiteral("Manage Background"));
+  struct TMacroEnd {
+    QUndoStack* Stack;
+    ~TMacroEnd() { Stack->endMacro(); }
+  } macroEnd{stack};
+  if (fileChanged)
+    stack->push(MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
+                                    [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); })
+                    .release());
+  const int after = settings.CurrentMainBackgroundCode;
+  if (before != after)
+    stack->push(new TProjectStep(QStringLiteral("Main Background"), [&settings, before] { settings.CurrentMainBackgroundCode = before; },
+                                 [&settings, after] { settings.CurrentMainBackgroundCode = after; }));
+  ChangeBackgroundOnAllPages();
 }
 
 void TUserMainForm::OutputConfigCommand() {
@@ -900,6 +967,10 @@ void TUserMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  OpenProgramSettings()->setValue(SettingsKeys::WindowGeometry, saveGeometry());
+  const auto settings = OpenProgramSettings();
+  settings->setValue(SettingsKeys::WindowGeometry, saveGeometry());
+  settings->setValue(SettingsKeys::WindowLayout, saveState());
+  if (const auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
+    settings->setValue(SettingsKeys::LibrarySplitter, splitter->saveState());
   event->accept();
 }

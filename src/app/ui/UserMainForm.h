@@ -11,6 +11,7 @@
 #include <QRect>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -18,6 +19,8 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QUndoCommand;
+class QUndoGroup;
 class QUrl;
 class QStackedWidget;
 class QTabWidget;
@@ -37,6 +40,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   static constexpr int StartClientWidth = 886;
   static constexpr int StartClientHeight = 546;
   static constexpr int StatusPanelCount = 8;
+  // The smallest the user may make the window's client area and the library.
+  static constexpr int MinimumClientWidth = 640;
+  static constexpr int MinimumClientHeight = 480;
+  static constexpr int LibraryMinimumWidth = 110;
   // 598 for an NTSC project, 694 otherwise.
   // The window height for pages of a video standard.
   static int MainWindowHeight(const QString& videoStandard);
@@ -177,6 +184,15 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* Menu_IconView() const { return FIconView; }
   QAction* Menu_OutputConfig() const { return FOutputConfig; }
   QAction* Menu_ChangeIcon() const { return FChangeIcon; }
+  QMenu* Menu_Edit() const { return FMenuEdit; }
+  QAction* Menu_Undo() const { return FUndo; }
+  QAction* Menu_Redo() const { return FRedo; }
+  QAction* Menu_Delete() const { return FDelete; }
+  QAction* Menu_SelectAll() const { return FSelectAll; }
+  QAction* Menu_History() const { return FHistory; }
+  QAction* Menu_EditIHInterface() const { return FEditIHInterface; }
+  QAction* Menu_Simulator() const { return FSimulator; }
+  QAction* Menu_Exit() const { return FExit; }
 
  protected:
   bool event(QEvent* event) override;
@@ -184,6 +200,20 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
 
  private:
   void CreateMainMenu();
+  // Edit (Undo, Redo, Delete, Select All), View > History, Edit IH Interface, Simulator and
+  // Exit: UserMainFormEdit.cpp.
+  void CreateEditCommands();
+  // The open project's undo stack becomes the one Edit and History show.
+  void ShowUndoStack();
+  // Enables the commands that need a page, a selection or IH icons.
+  void UpdateEditCommands();
+  void EditIHInterfaceOfPage();
+  void RunSimulatorOfPage();
+  // Pushes a step whose change is already in the project's files (a replaced bitmap): a
+  // saved project stays saved.
+  void PushSavedStep(std::unique_ptr<QUndoCommand> step);
+  // The current page's zoom in the status bar.
+  void ShowZoom(int percent);
   void CreateStatusBar();
   QAction* AddCommand(QMenu* menu, const char* name, const QString& caption,
                       std::function<void()> command, bool busy = false);
@@ -195,6 +225,11 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void CreatePreview(TDesignFrame* frame);
   void WMChangeMenu(qintptr menuId);
   void WMShowMainPanel(qintptr show);
+  // The dock and splitter layout the user left (ProgramStart restores the geometry).
+ public:
+  void RestoreLayout();
+
+ private:
   // View > Show Icon as the user last left it, when a project opens.
   void ApplyRememberedIconView();
 
@@ -234,4 +269,15 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FIconView = nullptr;
   QAction* FOutputConfig = nullptr;
   QAction* FChangeIcon = nullptr;
+  QMenu* FMenuEdit = nullptr;
+  QUndoGroup* FUndoGroup = nullptr;
+  QAction* FUndo = nullptr;
+  QAction* FRedo = nullptr;
+  QAction* FDelete = nullptr;
+  QAction* FSelectAll = nullptr;
+  QAction* FHistory = nullptr;
+  QAction* FEditIHInterface = nullptr;
+  QAction* FSimulator = nullptr;
+  QAction* FExit = nullptr;
+  bool FSplitterRestored = false;  // the user's layout from the last run
 };

@@ -1,6 +1,7 @@
 #include "editor/ui/DesignFrame.h"
 
 #include "editor/Project.h"
+#include "editor/PageHistory.h"
 #include "editor/ui/MyImage.h"
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
@@ -19,10 +20,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,12 +48,15 @@ const QPixmap& DotTile() {
   return tile;
 }
 
+// The zoom levels Ctrl+wheel and Ctrl+plus/minus step through.
+constexpr int ZoomSteps[] = {50, 67, 75, 100, 125, 150, 200, 300, 400};
+
 }  // namespace
 
 TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
     : QWidget(parent), FPage(page), FPageHeight(page->Height()) {
   setObjectName(page->Name());
-  setFocusPolicy(Qt::ClickFocus);
+  setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   setAutoFillBackground(true);
   CreatePopupMenu();
@@ -132,7 +139,9 @@ void TDesignFrame::SetObjectPagerHeight(int height) {
 }
 
 void TDesignFrame::LayoutToolWindow() {
-  FToolWindow->setGeometry(width() - ToolWindowWidth, 0, ToolWindowWidth, height());
+  // Beside the page, however wide the window: on a large screen it does not drift away.
+  const int pageRight = ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).right() + 1;
+  FToolWindow->setGeometry(std::min(width() - ToolWindowWidth, pageRight), 0, ToolWindowWidth, height());
   FObjectPager->setGeometry(0, 0, ToolWindowWidth, FObjectPager->height());
   FPreviewPanel->setGeometry(0, FObjectPager->height(), ToolWindowWidth,
                              std::max(0, height() - FObjectPager->height()));
@@ -186,8 +195,9 @@ QSize TDesignFrame::sizeHint() const { return minimumSizeHint(); }
 
 QSize TDesignFrame::minimumSizeHint() const {
   const int toolHeight = FObjectPager->height() + PreviewButtonsTop + FRB7Inch->sizeHint().height() + 4;
-  const int width = DesignPageWidth + (ToolWindowVisible() ? ToolWindowWidth : 0);
-  return {width, std::max(FPageHeight, ToolWindowVisible() ? toolHeight : 0)};
+  const QSize page = ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).size();
+  const int width = page.width() + (ToolWindowVisible() ? ToolWindowWidth : 0);
+  return {width, std::max(page.height(), ToolWindowVisible() ? toolHeight : 0)};
 }
 
 void TDesignFrame::resizeEvent(QResizeEvent* event) {
@@ -224,7 +234,12 @@ void TDesignFrame::CreatePopupMenu() {
                                                  {FMenuBottomAlignment, Qt::Key_Down}};
   for (auto [action, direction] : alignments)
     connect(action, &QAction::triggered, this,
-            [this, direction] { RunGuarded([&] { FPage->AlignSelectedEdges(direction); }); });
+            [this, action, direction] {
+              RunGuarded([&] {
+                const TPageHistory::TGroup step(FPage, TPageStepKind::Edit, action->text());
+                FPage->AlignSelectedEdges(direction);
+              });
+            });
   connect(FMenuLinkMenu, &QAction::triggered, this, &TDesignFrame::Menu_LinkMenuClick);
   connect(FMenuIHInterface, &QAction::triggered, this, &TDesignFrame::Menu_IHInterfaceClick);
 }
@@ -254,7 +269,7 @@ bool TDesignFrame::PopupHasVisibleEntry() const {
 }
 
 void TDesignFrame::contextMenuEvent(QContextMenuEvent* event) {
-  const TMyImage* image = ImageAt(event->pos());
+  const TMyImage* image = ImageAt(ToPage(event->pos()));
   if (!image || !FPage->HasPopup(image->Item())) return;
   ApplyPopupEntries();
   // A popup without entries would still grab the mouse, swallow the next click and keep
@@ -269,14 +284,30 @@ void TDesignFrame::AddImage(TPageItem* item) {
   auto image = std::make_unique<TMyImage>(this, item);
   FImageOf.insert(item, image.get());
   (item->IsIcon() ? FIconImages : FLayerImages).push_back(std::move(image));
-  update(item->Bounds());
+  // An icon brought back inside the page order (an undone delete) is painted in its place.
+  if (item->IsIcon() && FPage && !FPage->ItemList.empty() && FPage->ItemList.back().get() != item) {
+    QHash<const TPageItem*, int> order;
+    for (size_t i = 0; i < FPage->ItemList.size(); ++i) order.insert(FPage->ItemList[i].get(), static_cast<int>(i));
+    std::stable_sort(FIconImages.begin(), FIconImages.end(), [&order](const auto& a, const auto& b) {
+      return order.value(a->Item(), -1) < order.value(b->Item(), -1);
+    });
+  }
+  UpdatePage(item->Bounds());
+}
+
+void TDesignFrame::EndDragStep() {
+  if (TPageHistory* history = FDragStep.data()) history->EndGroup();
+  FDragStep.clear();
 }
 
 void TDesignFrame::RemoveImage(TPageItem* item) {
   TMyImage* image = FImageOf.take(item);
   if (!image) return;
-  if (FPressedImage == image) FPressedImage = nullptr;
-  update(image->ShownRect);
+  if (FPressedImage == image) {
+    FPressedImage = nullptr;
+    EndDragStep();
+  }
+  UpdatePage(image->ShownRect);
   auto& list = item->IsIcon() ? FIconImages : FLayerImages;
   list.erase(FindOwned(list, image));
 }
@@ -294,10 +325,10 @@ void TDesignFrame::RepaintItem(TPageItem* item) {
   if (!image) return;
   const QRect now = item->Bounds();
   if (now == image->ShownRect) {
-    update(now);
+    UpdatePage(now);
   } else {
-    update(image->ShownRect);
-    update(now);
+    UpdatePage(image->ShownRect);
+    UpdatePage(now);
     image->ShownRect = now;
   }
 }
@@ -312,7 +343,7 @@ void TDesignFrame::PageDestroyed() {
 TMyImage* TDesignFrame::ImageOf(const TPageItem* item) const { return FImageOf.value(item); }
 
 TMyImage* TDesignFrame::ImageAt(QPoint pagePoint) const {
-  if (!OnCanvas(pagePoint)) return nullptr;
+  if (!OnCanvas(ToFrame(QRect(pagePoint, QSize(1, 1))).topLeft())) return nullptr;
   for (const auto* list : {&FIconImages, &FLayerImages})
     for (auto it = list->rbegin(); it != list->rend(); ++it)
       if ((*it)->Visible() && (*it)->Bounds().contains(pagePoint)) return it->get();
@@ -334,7 +365,10 @@ void TDesignFrame::ViewIcon(bool showIcons) {
 }
 
 void TDesignFrame::KeyUpMessage(int key) {
-  if (FPage) RunGuarded([&] { FPage->KeyUpMessage(key); });
+  if (!FPage) return;
+  // Arrow steps of one selection in a row undo as one step.
+  const TPageHistory::TGroup step(FPage, key == Qt::Key_Delete ? TPageStepKind::Edit : TPageStepKind::KeyMove);
+  RunGuarded([&] { FPage->KeyUpMessage(key); });
 }
 
 // --- Painting -----------------------------------------------------------------------------
@@ -358,47 +392,212 @@ void TDesignFrame::paintEvent(QPaintEvent* event) {
   if (!FPage) return;
   // Icons beyond the page area (held by the mouse, or so placed by a page file) show
   // there too, as on the device's larger canvas; the tool window covers its own part.
-  const QRect dirty = event->rect();
   QPainter painter(this);  // clipped to the region being repainted
+  const qreal scale = FZoom / 100.0;
+  painter.scale(scale, scale);
+  // The repainted region in page pixels, a pixel wider for the rounding of the scale.
+  const QRect dirty = painter.transform().inverted().mapRect(QRectF(event->rect())).toAlignedRect().adjusted(-1, -1, 1, 1);
   for (const auto* list : {&FLayerImages, &FIconImages})
     for (const auto& image : *list)
       if (image->Bounds().intersects(dirty)) image->Paint(painter);
   PaintDotGrid(painter, dirty);
+  if (FBandActive) {
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 0, Qt::DashLine));
+    painter.setBrush(QColor(51, 153, 255, 40));
+    painter.drawRect(RubberBand());
+  }
+  painter.resetTransform();
+  if (hasFocus()) {
+    // The page has the keyboard: arrow keys move, Delete deletes, Esc clears the selection.
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).adjusted(1, 1, -1, -1));
+  }
+}
+
+void TDesignFrame::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TDesignFrame::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+// --- Zoom ---------------------------------------------------------------------------------
+
+QPoint TDesignFrame::ToPage(QPointF framePoint) const {
+  return {static_cast<int>(std::floor(framePoint.x() * 100 / FZoom)),
+          static_cast<int>(std::floor(framePoint.y() * 100 / FZoom))};
+}
+
+QRect TDesignFrame::ToFrame(const QRect& pageRect) const {
+  const qreal scale = FZoom / 100.0;
+  return QRectF(pageRect.x() * scale, pageRect.y() * scale, pageRect.width() * scale, pageRect.height() * scale)
+      .toAlignedRect();
+}
+
+void TDesignFrame::UpdatePage(const QRect& pageRect) { update(ToFrame(pageRect).adjusted(-2, -2, 2, 2)); }
+
+void TDesignFrame::SetZoom(int percent) { SetZoom(percent, ZoomAnchor()); }
+
+void TDesignFrame::SetZoom(int percent, QPoint anchor) {
+  percent = std::clamp(percent, MinZoom, MaxZoom);
+  if (percent == FZoom) return;
+  const QPointF pageAnchor = QPointF(anchor) * 100 / FZoom;
+  // Where the anchor shows in the scroll area's viewport, so it can stay there.
+  auto* scroll = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
+  const QPoint inViewport = scroll ? mapTo(scroll->viewport(), anchor) : QPoint();
+  FZoom = percent;
+  updateGeometry();
+  LayoutToolWindow();
+  if (scroll) {
+    resize(scroll->widgetResizable() ? size().expandedTo(minimumSizeHint()) : sizeHint());
+    const QPoint anchorNow = (pageAnchor * FZoom / 100).toPoint();
+    scroll->horizontalScrollBar()->setValue(anchorNow.x() - inViewport.x());
+    scroll->verticalScrollBar()->setValue(anchorNow.y() - inViewport.y());
+  }
+  update();
+  emit zoomChanged(FZoom);
+}
+
+void TDesignFrame::ZoomIn() {
+  for (int step : ZoomSteps)
+    if (step > FZoom) return SetZoom(step);
+}
+
+void TDesignFrame::ZoomOut() {
+  for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
+    if (*it < FZoom) return SetZoom(*it);
+}
+
+QPoint TDesignFrame::ZoomAnchor() const {
+  const QPoint cursor = mapFromGlobal(QCursor::pos());
+  if (rect().contains(cursor) && OnCanvas(cursor)) return cursor;
+  // Otherwise the middle of what is seen of the page.
+  const QRect seen = visibleRegion().boundingRect().intersected(ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)));
+  return seen.isEmpty() ? QPoint() : seen.center();
 }
 
 // --- Mouse and keyboard -------------------------------------------------------------------
 
 void TDesignFrame::mousePressEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  TMyImage* image = ImageAt(pos);
-  if (!image) return QWidget::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton) FPressedImage = image;
-  RunGuarded([&] { image->MousePress(event->button(), event->modifiers(), pos); });
+  const QPoint pos = ToPage(event->position());
+  TMyImage* image = OnCanvas(event->position().toPoint()) ? ImageAt(pos) : nullptr;
+  if (event->button() == Qt::LeftButton) {
+    FPressPoint = event->position().toPoint();
+    FPressModifiers = event->modifiers();
+  }
+  // The background and the layer rectangles are empty space to the mouse.
+  if (image && (!image->Item()->IsIcon() || image->Item()->IsBackground())) image = nullptr;
+  if (!image) {
+    if (event->button() != Qt::LeftButton || !FPage || !OnCanvas(event->position().toPoint()))
+      return QWidget::mousePressEvent(event);
+    // Empty page space: a rubber band, or a click that clears the selection.
+    setFocus(Qt::MouseFocusReason);
+    FBandActive = true;
+    FBandStart = FBandEnd = pos;
+    return;
+  }
+  if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ShiftModifier) &&
+      !event->modifiers().testFlag(Qt::ControlModifier)) {
+    RunGuarded([&] { FPage->AddToSelection(image->Item()); });
+  }
+  if (event->button() == Qt::LeftButton) {
+    FPressedImage = image;
+    // Every move of one drag and its snap on release are one step.
+    if (TPageHistory* history = TPageHistory::Of(FPage)) {
+      FDragStep = history;
+      history->BeginGroup();
+    }
+  }
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::ShiftModifier;
+  RunGuarded([&] { image->MousePress(event->button(), modifiers, pos); });
 }
 
 void TDesignFrame::mouseMoveEvent(QMouseEvent* event) {
+  if (FBandActive) {
+    const QRect before = RubberBand();
+    FBandEnd = ToPage(event->position());
+    UpdatePage(before.united(RubberBand()).adjusted(-1, -1, 1, 1));
+    return;
+  }
   if (!FPressedImage) return QWidget::mouseMoveEvent(event);
   TMyImage* image = FPressedImage;
-  RunGuarded([&] { image->MouseMove(event->position().toPoint()); });
+  RunGuarded([&] { image->MouseMove(ToPage(event->position())); });
 }
 
 void TDesignFrame::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = (event->position().toPoint() - FPressPoint).manhattanLength() < 2;
+  const bool adds = FPressModifiers & (Qt::ShiftModifier | Qt::ControlModifier);
+  if (FBandActive && event->button() == Qt::LeftButton) {
+    const QRect band = RubberBand();
+    FBandActive = false;
+    UpdatePage(band.adjusted(-1, -1, 1, 1));
+    RunGuarded([&] {
+      if (!click)
+        FPage->SelectIconsIn(band, adds);
+      else if (!adds)
+        FPage->ClearSelectedItems();
+    });
+    return;
+  }
   if (!FPressedImage) return QWidget::mouseReleaseEvent(event);
   TMyImage* image = FPressedImage;
   if (event->button() == Qt::LeftButton) FPressedImage = nullptr;
   RunGuarded([&] { image->MouseRelease(event->button()); });
+  // A plain click on one of several selected icons selects that icon alone.
+  if (event->button() == Qt::LeftButton && click && !adds && image->Selected())
+    RunGuarded([&] { FPage->SelectOnly(image->Item()); });
+  if (event->button() == Qt::LeftButton) EndDragStep();
 }
 
 void TDesignFrame::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers().testFlag(Qt::ControlModifier) && event->angleDelta().y() != 0) {
+    // Ctrl+wheel zooms about the cursor.
+    const int at = FZoom;
+    const QPoint anchor = event->position().toPoint();
+    if (event->angleDelta().y() > 0) {
+      for (int step : ZoomSteps)
+        if (step > at) {
+          SetZoom(step, anchor);
+          break;
+        }
+    } else {
+      for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
+        if (*it < at) {
+          SetZoom(*it, anchor);
+          break;
+        }
+    }
+  }
   event->accept();  // the page does not scroll on the wheel
 }
 
 void TDesignFrame::keyPressEvent(QKeyEvent* event) {
   // The keys act on release; their press must not scroll the page's scroll box.
   if (IsEditingKey(event->key()))
+    return event->accept();
+  if (!FPage) return QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_Escape) {
     event->accept();
-  else
-    QWidget::keyPressEvent(event);
+    return void(RunGuarded([&] { FPage->ClearSelectedItems(); }));
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    event->accept();
+    return void(RunGuarded([&] { FPage->SelectAllIcons(); }));
+  }
+  if (event->modifiers().testFlag(Qt::ControlModifier)) {
+    switch (event->key()) {
+      case Qt::Key_Plus:
+      case Qt::Key_Equal: event->accept(); return ZoomIn();
+      case Qt::Key_Minus: event->accept(); return ZoomOut();
+      case Qt::Key_0: event->accept(); return SetZoom(100);
+      default: break;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TDesignFrame::keyReleaseEvent(QKeyEvent* event) {
@@ -438,5 +637,5 @@ void TDesignFrame::dropEvent(QDropEvent* event) {
   const int code = QString::fromUtf8(event->mimeData()->data(IconCodeMimeType)).trimmed().toInt(&ok);
   if (!ok) return event->ignore();
   event->acceptProposedAction();
-  DropIconAt(code, event->position().toPoint());
+  DropIconAt(code, ToPage(event->position()));
 }

@@ -6,6 +6,7 @@
 #include "editor/DesignPage.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ class TMyImage;
 class TObjectGridView;
 class TObjectPropertyList;
 class TOSDLayerTree;
+class TPageHistory;
 
 class TDesignFrame : public QWidget {
   Q_OBJECT
@@ -86,8 +88,26 @@ class TDesignFrame : public QWidget {
   TMyImage* ImageAt(QPoint pagePoint) const;
   int ImageCount() const { return static_cast<int>(FLayerImages.size() + FIconImages.size()); }
 
+  // --- Zoom: the page drawn at 50 % to 400 %; positions stay page pixels ---
+  static constexpr int MinZoom = 50;
+  static constexpr int MaxZoom = 400;
+  int Zoom() const { return FZoom; }
+  // Zooms keeping the page point under `anchor` (a frame point) where it is on screen.
+  void SetZoom(int percent, QPoint anchor);
+  void SetZoom(int percent);
+  void ZoomIn();
+  void ZoomOut();
+  // A frame point in page pixels, and a page rectangle in frame points.
+  QPoint ToPage(QPointF framePoint) const;
+  QRect ToFrame(const QRect& pageRect) const;
+  // The rubber band being dragged on empty page space (page pixels), or a null rectangle.
+  QRect RubberBand() const { return FBandActive ? QRect(FBandStart, FBandEnd).normalized() : QRect(); }
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+ signals:
+  void zoomChanged(int percent);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -100,6 +120,8 @@ class TDesignFrame : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -117,6 +139,10 @@ class TDesignFrame : public QWidget {
   void RemoveAllImages();
   void RepaintItem(TPageItem* item);
   void PageDestroyed();
+  void EndDragStep();
+  void UpdatePage(const QRect& pageRect);
+  // The point of the frame the keyboard zoom keeps still: the cursor when over the frame.
+  QPoint ZoomAnchor() const;
   void Menu_LinkMenuClick();
   void Menu_IHInterfaceClick();
   // The frame's own surface: everything but the tool window.
@@ -131,6 +157,13 @@ class TDesignFrame : public QWidget {
   std::vector<std::unique_ptr<TMyImage>> FIconImages;   // creation order = stacking order
   QHash<const TPageItem*, TMyImage*> FImageOf;
   TMyImage* FPressedImage = nullptr;  // receives moves and the release of a left press
+  QPointer<TPageHistory> FDragStep;  // the page history grouping the running drag
+  QPoint FPressPoint;                  // frame point of the last left press
+  Qt::KeyboardModifiers FPressModifiers;
+  bool FBandActive = false;
+  QPoint FBandStart;
+  QPoint FBandEnd;
+  int FZoom = 100;
 
   QWidget* FToolWindow = nullptr;
   QTabWidget* FObjectPager = nullptr;

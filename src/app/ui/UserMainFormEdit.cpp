@@ -1,0 +1,172 @@
+// The main window's editing commands: Edit (Undo, Redo, Delete, Select All), View > History
+// and the zoom, and the menu entries of commands otherwise reached by right-click or
+// double-click (Edit IH Interface, Simulator), and Exit.
+#include "app/ui/UserMainForm.h"
+
+#include "app/ProgramSettings.h"
+#include "editor/DesignPage.h"
+#include "editor/ui/DesignFrame.h"
+#include "ih/IHData.h"
+#include "model/SharedState.h"
+#include "simulator/ui/PreviewFrame.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QStatusBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QUndoGroup>
+#include <QUndoStack>
+#include <QUndoView>
+
+void TUserMainForm::CreateEditCommands() {
+  FUndoGroup = new QUndoGroup(this);
+  FMenuEdit = new QMenu(QStringLiteral("Edit"), this);
+  FMenuEdit->setObjectName(QStringLiteral("Menu_Edit"));
+  menuBar()->insertMenu(FMenuView->menuAction(), FMenuEdit);
+
+  // The texts name the step: "Undo Move 3 Icons".
+  FUndo = FUndoGroup->createUndoAction(this, QStringLiteral("Undo"));
+  FUndo->setObjectName(QStringLiteral("Menu_Undo"));
+  FUndo->setShortcut(QKeySequence::Undo);
+  FRedo = FUndoGroup->createRedoAction(this, QStringLiteral("Redo"));
+  FRedo->setObjectName(QStringLiteral("Menu_Redo"));
+  FRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  FMenuEdit->addAction(FUndo);
+  FMenuEdit->addAction(FRedo);
+  FMenuEdit->addSeparator();
+  FDelete = AddCommand(FMenuEdit, "Menu_Delete", QStringLiteral("Delete"), [this] {
+    if (TDesignFrame* frame = CurrentFrame()) frame->KeyUpMessage(Qt::Key_Delete);
+  });
+  FDelete->setShortcut(QKeySequence::Delete);  // a text field being edited keeps its own Delete
+  FSelectAll = AddCommand(FMenuEdit, "Menu_SelectAll", QStringLiteral("Select All"), [this] {
+    if (TDesignFrame* frame = CurrentFrame(); frame && frame->Page()) frame->Page()->SelectAllIcons();
+  });
+  FSelectAll->setShortcut(QKeySequence::SelectAll);
+  FMenuEdit->addSeparator();
+  FEditIHInterface = AddCommand(FMenuEdit, "Menu_EditIHInterface", QStringLiteral("Edit IH Interface..."),
+                                [this] { EditIHInterfaceOfPage(); });
+  FEditIHInterface->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  connect(FMenuEdit, &QMenu::aboutToShow, this, [this] { UpdateEditCommands(); });
+
+  FMenuView->addSeparator();
+  const std::tuple<const char*, QString, QKeySequence, void (TDesignFrame::*)()> zooms[] = {
+      {"Menu_ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, &TDesignFrame::ZoomIn},
+      {"Menu_ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, &TDesignFrame::ZoomOut},
+      {"Menu_ZoomReset", QStringLiteral("Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), nullptr}};
+  for (const auto& [name, caption, keys, zoom] : zooms) {
+    AddCommand(FMenuView, name, caption, [this, zoom = zoom] {
+      TDesignFrame* frame = CurrentFrame();
+      if (!frame) return;
+      if (zoom)
+        (frame->*zoom)();
+      else
+        frame->SetZoom(100);
+    })->setShortcut(keys);
+  }
+  FMenuView->addSeparator();
+  auto* historyDock = new QDockWidget(QStringLiteral("History"), this);
+  historyDock->setObjectName(QStringLiteral("HistoryDock"));
+  auto* historyView = new QUndoView(FUndoGroup, historyDock);
+  historyView->setObjectName(QStringLiteral("HistoryView"));
+  historyView->setEmptyLabel(QStringLiteral("<opened>"));
+  historyDock->setWidget(historyView);
+  addDockWidget(Qt::RightDockWidgetArea, historyDock);
+  historyDock->hide();
+  // Shown the first time floating at the window's right edge: docked, it would take its
+  // width from the page and its tools. Where the user puts it later is remembered.
+  connect(historyDock, &QDockWidget::visibilityChanged, this, [this, historyDock](bool visible) {
+    if (!visible || historyDock->property("placed").toBool()) return;
+    historyDock->setProperty("placed", true);
+    if (!FSplitterRestored) {  // no layout of the user's yet
+      historyDock->setFloating(true);
+      historyDock->setGeometry(QRect(geometry().topRight() - QPoint(280, -60), QSize(260, 360)));
+    }
+  });
+  FHistory = historyDock->toggleViewAction();
+  FHistory->setObjectName(QStringLiteral("Menu_History"));
+  FHistory->setText(QStringLiteral("History"));
+  FHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  FMenuView->addAction(FHistory);
+
+  FSimulator = AddCommand(FMenuOutput, "Menu_Simulator", QStringLiteral("Simulator"), [this] { RunSimulatorOfPage(); });
+  FSimulator->setShortcut(QKeySequence(Qt::Key_F5));
+
+  FMenuProject->addSeparator();
+  FExit = AddCommand(FMenuProject, "Menu_Exit", QStringLiteral("Exit"), [this] { close(); });
+  FExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  FExit->setMenuRole(QAction::QuitRole);
+}
+
+void TUserMainForm::RestoreLayout() {
+  const auto settings = OpenProgramSettings();
+  restoreState(settings->value(SettingsKeys::WindowLayout).toByteArray());
+  if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
+    FSplitterRestored = splitter->restoreState(settings->value(SettingsKeys::LibrarySplitter).toByteArray());
+}
+
+void TUserMainForm::ShowUndoStack() {
+  QUndoStack* stack = FLifecycle.UndoStack();
+  if (!stack) return;
+  FUndoGroup->addStack(stack);
+  FUndoGroup->setActiveStack(stack);
+}
+
+void TUserMainForm::PushSavedStep(std::unique_ptr<QUndoCommand> step) {
+  QUndoStack* stack = FLifecycle.UndoStack();
+  if (!stack) return;
+  const bool saved = stack->isClean();
+  stack->push(step.release());
+  if (saved) stack->setClean();
+}
+
+void TUserMainForm::ShowZoom(int percent) {
+  auto* panel = statusBar()->findChild<QLabel*>(QStringLiteral("ZoomPanel"));
+  if (!panel) {
+    panel = new QLabel(statusBar());
+    panel->setObjectName(QStringLiteral("ZoomPanel"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setMinimumWidth(50);
+    panel->setAlignment(Qt::AlignCenter);
+    statusBar()->addPermanentWidget(panel);
+  }
+  panel->setText(QStringLiteral("%1 %").arg(percent));
+}
+
+void TUserMainForm::UpdateEditCommands() {
+  const TDesignFrame* frame = CurrentFrame();
+  const TDesignPage* page = frame ? frame->Page() : nullptr;
+  const bool hasIH = page && page->IsIHInterface &&
+                     std::any_of(page->ItemList.begin(), page->ItemList.end(), [page](const auto& item) {
+                       return item->IsIcon() && page->Project().IH.IsIHIcon(item->Code());
+                     });
+  FEditIHInterface->setEnabled(hasIH);
+  FDelete->setEnabled(page && page->Editable && !page->SelectItemList.empty());
+  FSelectAll->setEnabled(page != nullptr);
+}
+
+void TUserMainForm::EditIHInterfaceOfPage() {
+  TDesignFrame* frame = CurrentFrame();
+  TDesignPage* page = frame ? frame->Page() : nullptr;
+  if (!page || !page->IsIHInterface) return;
+  // The editor opens for the selected IH icon; without one, the page's first IH icon becomes
+  // the selection.
+  const TIHInterfaceTable& ih = page->Project().IH;
+  const bool selected = page->SelectItemList.size() == 1 && ih.IsIHIcon(page->SelectItemList.front()->Code());
+  for (size_t i = 0; !selected && i < page->ItemList.size(); ++i)
+    if (TPageItem* item = page->ItemList[i].get(); item->IsIcon() && ih.IsIHIcon(item->Code())) {
+      page->SelectImageItem(item, false);
+      break;
+    }
+  if (page->IHEditIconCode() < 0) return;
+  if (TDesignFrame::EditIHInterfaceHandler) TDesignFrame::EditIHInterfaceHandler(frame);
+}
+
+void TUserMainForm::RunSimulatorOfPage() {
+  TDesignFrame* frame = CurrentFrame();
+  if (!frame) return;
+  if (auto* preview = frame->PreviewAreaPanel()->findChild<TPreviewFrame*>()) preview->RunSimulator();
+}

@@ -1,0 +1,60 @@
+// Selecting icons of a design page the way users of layout tools expect: click, Shift+click,
+// empty space, Esc, Ctrl+A and the rubber band. The page's older rules (SelectImageItem,
+// SelectGridRow) stay as they are.
+#include "editor/DesignPage.h"
+#include "editor/Project.h"
+
+#include "ih/IHData.h"
+
+void TDesignPage::SelectionChanged() {
+  const TPageItem* first = SelectItemList.empty() ? nullptr : SelectItemList.front();
+  if (first) {
+    FocusGridRow(first);
+    ShowObjectProperty();
+  } else {
+    emit objectPropertyShown();  // the inspector says nothing is selected
+  }
+  SelectItemNodes();
+  const bool one = SelectItemList.size() == 1;
+  SetPopupEntries({.Alignment = SelectItemList.size() > 1,
+                   .LinkMenu = one && first->LinkedMenuID() > 0,
+                   .IHInterface = one && IsIHInterface && FProject.IH.IsIHIcon(first->Code())});
+}
+
+void TDesignPage::SelectOnly(TPageItem* icon) {
+  if (!Owns(icon) || icon->IsBackground()) return;
+  if (SelectItemList.size() == 1 && SelectItemList.front() == icon) return;
+  ClearSelection();
+  SelectItemList.push_back(icon);
+  SetItemSelected(icon, true);
+  SelectionChanged();
+}
+
+void TDesignPage::AddToSelection(TPageItem* icon) {
+  if (!Owns(icon) || icon->IsBackground() || icon->Selected) return;
+  emit focusRequested();
+  SelectItemList.push_back(icon);
+  SetItemSelected(icon, true);
+  SelectionChanged();
+}
+
+void TDesignPage::ClearSelectedItems() {
+  if (SelectItemList.empty()) return;
+  ClearSelection();
+  SelectionChanged();
+}
+
+void TDesignPage::SelectAllIcons() { SelectIconsIn(QRect(), false); }
+
+void TDesignPage::SelectIconsIn(const QRect& rect, bool add) {
+  const bool all = rect.isNull();
+  if (!add) ClearSelection();
+  for (const auto& item : ItemList) {
+    TPageItem* icon = item.get();
+    if (icon->IsBackground() || icon->Selected || !icon->Visible) continue;
+    if (!all && !rect.intersects(icon->Bounds())) continue;
+    SelectItemList.push_back(icon);
+    SetItemSelected(icon, true);
+  }
+  SelectionChanged();
+}

@@ -1,0 +1,177 @@
+// The design page as a designer uses it, through real key and mouse events on the main
+// window: undo and redo, selection, zoom.
+#include "ShellFixture.h"
+
+#include "app/ui/LibraryPanel.h"
+#include "editor/ui/DesignFrame.h"
+#include "editor/ui/ObjectGridView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+#include <QUndoStack>
+
+namespace {
+
+class EditingHistory : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    MakeWorld(TProjectFixture::Small());
+    Open(project);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    frame = window->CurrentFrame();
+    ASSERT_NE(frame, nullptr);
+    page = frame->Page();
+  }
+  TPageItem* Icon(int code) const {
+    for (const auto& item : page->ItemList)
+      if (item->Code() == code) return item.get();
+    return nullptr;
+  }
+  QList<int> SelectedCodes() const {
+    QList<int> codes;
+    for (const TPageItem* item : page->SelectItemList) codes << item->Code();
+    return codes;
+  }
+  QPoint At(int pageX, int pageY) const { return frame->ToFrame(QRect(pageX, pageY, 1, 1)).topLeft(); }
+  void Key(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(frame, Qt::Key(key), modifiers); }
+  QString NotSaved() const { return window->StatusPanelText(7); }
+  // A library drag of an icon code let go at a frame point.
+  void DropAt(int code, QPoint framePoint) {
+    QMimeData data;
+    data.setData(TDesignFrame::IconCodeMimeType, QByteArray::number(code));
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(framePoint, actions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(frame, &enter);
+    QDragMoveEvent move(framePoint, actions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(frame, &move);
+    QDropEvent drop(QPointF(framePoint), actions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(frame, &drop);
+  }
+
+  TDesignFrame* frame = nullptr;
+  TDesignPage* page = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditingHistory, ADragIsOneStepAndUndoingItLeavesTheProjectSaved) {
+  QTest::mousePress(frame, Qt::LeftButton, {}, At(110, 110));
+  for (int x = 115; x <= 160; x += 5) QTest::mouseMove(frame, At(x, 120));
+  QTest::mouseRelease(frame, Qt::LeftButton, {}, At(160, 120));
+  EXPECT_EQ(Icon(1)->Bounds().topLeft(), QPoint(148, 108));
+  EXPECT_EQ(NotSaved(), "Not saved");
+  EXPECT_EQ(window->Menu_Undo()->text(), "Undo Move 1 Icon");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Icon(1)->Bounds().topLeft(), QPoint(100, 100));
+  EXPECT_EQ(NotSaved(), "") << "the drag was the only change";
+  EXPECT_FALSE(Project().IsModified());
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redo
+  EXPECT_EQ(Icon(1)->Bounds().topLeft(), QPoint(148, 108));
+  EXPECT_EQ(NotSaved(), "Not saved");
+}
+
+TEST_F(EditingHistory, TenArrowKeysAreOneStep) {
+  QTest::mouseClick(frame, Qt::LeftButton, {}, At(110, 110));
+  for (int i = 0; i < 10; ++i) Key(Qt::Key_Right);
+  EXPECT_EQ(Icon(1)->Left, 140);
+  EXPECT_EQ(window->Lifecycle().UndoStack()->count(), 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Icon(1)->Left, 100);
+  EXPECT_EQ(NotSaved(), "");
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Icon(1)->Left, 140);
+}
+
+TEST_F(EditingHistory, DeletingThreeIconsIsUndoneWithTheirTabsLayersAndGridRows) {
+  const auto snapshot = [this] {
+    QStringList lines;
+    for (const auto& item : page->ItemList)
+      lines << QString("%1 at %2,%3 tab %4 layer %5").arg(item->Code()).arg(item->Left).arg(item->Top).arg(item->TabIndex).arg(item->LayerID);
+    for (int row = 0; row < page->Grid.RecordCount(); ++row)
+      lines << QString("row %1 tab %2").arg(page->Grid.Record(row).Code).arg(page->Grid.Record(row).Tab);
+    return lines;
+  };
+  const QStringList before = snapshot();
+  const int images = frame->ImageCount();
+  QTest::mouseClick(frame, Qt::LeftButton, {}, At(5, 300));  // the page has the keyboard
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(SelectedCodes(), QList<int>({1, 2, 3}));
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(page->ItemList.size(), 1u) << "only the background is left";
+  EXPECT_EQ(window->Menu_Undo()->text(), "Undo Delete 3 Icons");
+  EXPECT_TRUE(ui->Questions.isEmpty()) << "an undoable delete asks nothing";
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(frame->ImageCount(), images);
+  EXPECT_EQ(page->Grid.RecordCount(), 4);
+  EXPECT_EQ(frame->Grid_Object()->model()->rowCount(), 4);
+  EXPECT_EQ(NotSaved(), "");
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->Grid.RecordCount(), 1);
+  EXPECT_EQ(NotSaved(), "Not saved");
+}
+
+TEST_F(EditingHistory, ChangeIconUndoneWritesTheOldBitmapBackByteForByte) {
+  const QString target = project + "Icon/001-Image.bmp";
+  const QByteArray original = ReadFileBytes(target);
+  const QString chosen = WriteBitmap(root + "red.bmp", 40, 40, 0xff0000);
+  window->Panel_Left()->LinkRightPressed(window->Panel_Left()->FindItemByCode(1)->Link, QPoint());
+  ui->Files.push_back(chosen);
+  window->Menu_ChangeIcon()->trigger();
+  ASSERT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+  EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(chosen));
+  window->Menu_Undo()->trigger();
+  EXPECT_EQ(ReadFileBytes(target), original);
+  window->Menu_Redo()->trigger();
+  EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(chosen));
+}
+
+TEST_F(EditingHistory, RubberBandEscSelectAllAndCtrlClickSelectAsInLayoutTools) {
+  QTest::mousePress(frame, Qt::LeftButton, {}, At(90, 90));  // the background is empty space
+  QTest::mouseMove(frame, At(150, 120));
+  QTest::mouseMove(frame, At(210, 120));
+  QTest::mouseRelease(frame, Qt::LeftButton, {}, At(210, 120));
+  EXPECT_EQ(SelectedCodes(), QList<int>({1, 2})) << "what the band touches";
+  EXPECT_EQ(page->ObjectPropertyValues().at(0), "1") << "the inspector shows the first";
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(SelectedCodes(), QList<int>());
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(SelectedCodes(), QList<int>({1, 2, 3}));
+  QTest::mouseClick(frame, Qt::LeftButton, Qt::ControlModifier, At(210, 110));
+  EXPECT_EQ(SelectedCodes(), QList<int>({1, 3})) << "Ctrl+click toggles";
+  QTest::mouseClick(frame, Qt::LeftButton, {}, At(310, 110));
+  EXPECT_EQ(SelectedCodes(), QList<int>({3})) << "a click on one of several selects it alone";
+  QTest::mouseClick(frame, Qt::LeftButton, Qt::ShiftModifier, At(210, 110));
+  EXPECT_EQ(SelectedCodes(), QList<int>({3, 2})) << "Shift+click adds";
+  EXPECT_EQ(page->Grid.CurrentRow(), page->Grid.RowOf(Icon(3))) << "the grid shows the first selected";
+  QTest::mouseClick(frame, Qt::LeftButton, {}, At(500, 300));
+  EXPECT_EQ(SelectedCodes(), QList<int>()) << "a click on empty space clears";
+  EXPECT_EQ(window->Lifecycle().UndoStack()->count(), 0) << "selecting changes nothing";
+}
+
+TEST_F(EditingHistory, AtTwoHundredPercentADropLandsOnTheSamePagePixel) {
+  DropAt(2, At(173, 211));
+  ASSERT_EQ(page->ItemList.size(), 5u);
+  const QPoint atFull = page->ItemList.back()->Bounds().topLeft();
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(page->ItemList.size(), 4u);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Plus, Qt::ControlModifier);  // 125, 150, 200 %
+  EXPECT_EQ(frame->Zoom(), 200);
+  EXPECT_EQ(window->findChild<QLabel*>("ZoomPanel")->text(), "200 %");
+  EXPECT_EQ(At(173, 211), QPoint(346, 422));
+  DropAt(2, At(173, 211));
+  ASSERT_EQ(page->ItemList.size(), 5u);
+  EXPECT_EQ(page->ItemList.back()->Bounds().topLeft(), atFull);
+  // Hit tests are in page pixels too: a click inside the icon at 200 % selects it.
+  Key(Qt::Key_Escape);
+  QTest::mouseClick(frame, Qt::LeftButton, {}, At(atFull.x() + 30, atFull.y() + 30));
+  EXPECT_EQ(SelectedCodes(), QList<int>({2}));
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(frame->Zoom(), 100);
+}
