@@ -342,6 +342,7 @@ void TProjectLifecycle::WMChangeData(qintptr wParam) {
 void TProjectLifecycle::SetProjectChanged(bool changed) {
   ProjectChanged = changed;
   FView.SetDirtyIndicator(changed ? NotSavedText : QString());
+  FView.ProjectStateChanged();
 }
 
 void TProjectLifecycle::WatchPageChanges() {

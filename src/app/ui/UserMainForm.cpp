@@ -4,9 +4,11 @@
 #include "app/ProgramSettings.h"
 #include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
+#include "app/ui/FindingNavigation.h"
 #include "app/ui/HelpForms.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
+#include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProjectInfoForm.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
@@ -159,6 +161,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   FPopupMenuLibrary->setObjectName(QStringLiteral("PopupMenu_Library"));
   CreateMainMenu();
   CreateStatusBar();
+  CreateProblemsWindow();
 
   // The one drag image window: no owner, off-screen until a drag shows it.
   FDragWindow = new TDragForm(nullptr);
@@ -176,7 +179,10 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
           [this](const QPoint& at) { RunGuarded([&] { FPopupMenuLibrary->popup(at); }); });
 
-  TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) { DoEditIHInterface(frame); };
+  TDesignFrame::EditIHInterfaceHandler = [this](TDesignFrame* frame) {
+    DoEditIHInterface(frame);
+    ProblemsPanel()->ScheduleRefresh();  // IH commands are written at once, not marked unsaved
+  };
   SetProjectControlsVisible(false);
   SetPanelShowVisible(true);
   // Fixed single border: the client area below the menu is 886 x 546 until a project opens.
@@ -317,6 +323,63 @@ void TUserMainForm::UpdateStatusBar() {
 
 void TUserMainForm::SetDirtyIndicator(const QString& text) { FStatusPanels[7]->setText(text); }
 
+// --- The Problems window ------------------------------------------------------------------
+
+void TUserMainForm::CreateProblemsWindow() {
+  FProblemsWindow = new TProblemsDock(this);
+  FShowProblems = FMenuView->addAction(QStringLiteral("Problems"));
+  FShowProblems->setObjectName(QStringLiteral("Menu_Problems"));
+  FShowProblems->setCheckable(true);
+  FShowProblems->setChecked(OpenProgramSettings()->value(SettingsKeys::ShowProblems, true).toBool());
+  connect(FShowProblems, &QAction::triggered, this, [this](bool checked) {
+    OpenProgramSettings()->setValue(SettingsKeys::ShowProblems, checked);
+    UpdateProblemsWindowVisible();
+  });
+  connect(FProblemsWindow, &TProblemsDock::closedByUser, this, [this] {
+    FShowProblems->setChecked(false);
+    OpenProgramSettings()->setValue(SettingsKeys::ShowProblems, false);
+  });
+  connect(ProblemsPanel(), &TProblemsPanel::findingActivated, this, [this](const TFinding& finding) {
+    RunGuarded([&] {
+      if (TDesignFrame* frame = finding.MenuID ? FindDesignFrame(*finding.MenuID) : nullptr)
+        ShowFindingOnPage(*FDesignPager, *frame, finding);
+    });
+  });
+
+  FProblemsCount = new QLabel(statusBar());
+  FProblemsCount->setObjectName(QStringLiteral("StatusProblems"));
+  FProblemsCount->setToolTip(QStringLiteral("Errors and warnings of the design checks (View > Problems)"));
+  statusBar()->addPermanentWidget(FProblemsCount);
+  connect(ProblemsPanel(), &TProblemsPanel::refreshed, this, [this] {
+    const TProblemsPanel* panel = ProblemsPanel();
+    const bool errors = !panel->CheckFailure().isEmpty() || CountFindings(panel->Findings(), TSeverity::Error) > 0;
+    FProblemsCount->setStyleSheet(errors ? QStringLiteral("color: #a00000;") : QString());
+    FProblemsCount->setText(panel->Summary());
+  });
+}
+
+TProblemsPanel* TUserMainForm::ProblemsPanel() const { return FProblemsWindow->Panel(); }
+
+void TUserMainForm::ProjectStateChanged() {
+  if (ProjectIsOpen())
+    ProblemsPanel()->ScheduleRefresh();
+  else
+    ProblemsPanel()->Clear();
+}
+
+void TUserMainForm::UpdateProblemsWindowVisible() {
+  // The View menu is there exactly while a project is shown.
+  FProblemsWindow->ShowFloating(isVisible() && FMenuView->menuAction()->isVisible() && FShowProblems->isChecked());
+}
+
+void TUserMainForm::PlaceProblemsWindow(int left, int top, int width, int height) {
+  constexpr int PanelHeight = 180;
+  const QRect area = WorkArea();
+  // Beneath the window where the screen has room, else over its lower edge.
+  const int below = std::min(top + height, area.y() + area.height() - PanelHeight);
+  FProblemsWindow->SetPlace(QRect(left, std::max(area.y(), below), width, PanelHeight));
+}
+
 // --- Visibility and placement ----------------------------------------------------------------
 
 void TUserMainForm::SetProjectControlsVisible(bool visible) {
@@ -326,6 +389,7 @@ void TUserMainForm::SetProjectControlsVisible(bool visible) {
   for (QAction* item : {FSaveProject, FSaveAsProject, FCloseProject, FManageBackground,
                         FEditProjectInfo, FOpenIconFolder, FExportPageImage})
     item->setVisible(visible);
+  UpdateProblemsWindowVisible();
 }
 
 void TUserMainForm::ShowProjectControls() {
@@ -367,6 +431,7 @@ void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
   const int frameHeight = frameGeometry().height() - this->height();
   setFixedSize(width - frameWidth, height - frameHeight);
   move(left, top);
+  PlaceProblemsWindow(left, top, width, height);
 }
 
 void TUserMainForm::ApplyToolWindowSetting() {
@@ -626,6 +691,7 @@ void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
       if (item->RIcon && item->RIcon->ImageFileName == name) emit page->itemChanged(item.get());
     page->UpdatePreview();
   }
+  ProblemsPanel()->ScheduleRefresh();  // bitmap sizes and files are what some checks read
 }
 
 void TUserMainForm::ChangeBackgroundOnAllPages() {
@@ -867,6 +933,7 @@ bool TUserMainForm::event(QEvent* event) {
   // activates windows (no window manager) reads it when first shown.
   if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
     RunGuarded([this] { FLifecycle.FirstActivation(); });
+  if (event->type() == QEvent::Show) UpdateProblemsWindowVisible();
   return QMainWindow::event(event);
 }
 

@@ -25,6 +25,8 @@ class TDesignFrame;
 class TDesignPage;
 class TDragForm;
 class TLibraryPanel;
+class TProblemsDock;
+class TProblemsPanel;
 class TStartPicture;
 
 inline const QString ApplicationTitle = QStringLiteral("Pagewright 1.0(User Version)");
@@ -55,6 +57,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void SetDirtyIndicator(const QString& text) override;
   // Puts the project at the top of the recent projects.
   void ProjectOpenedOrSaved(const QString& folder) override;
+  // The Problems panel checks the project again a moment later, or empties when none is open.
+  void ProjectStateChanged() override;
 
   // --- The user interface: message boxes owned by the active window, file dialogs ---
   void ShowErrorBox(const QString& text) override;
@@ -174,6 +178,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* Menu_IconView() const { return FIconView; }
   QAction* Menu_OutputConfig() const { return FOutputConfig; }
   QAction* Menu_ChangeIcon() const { return FChangeIcon; }
+  // View > Problems and the floating window beneath the main window that holds the panel.
+  QAction* Menu_Problems() const { return FShowProblems; }
+  TProblemsDock* ProblemsWindow() const { return FProblemsWindow; }
+  TProblemsPanel* ProblemsPanel() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -194,6 +202,12 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void WMShowMainPanel(qintptr show);
   // View > Show Icon as the user last left it, when a project opens.
   void ApplyRememberedIconView();
+  // The Problems window, View > Problems and the status bar's count of errors and warnings.
+  void CreateProblemsWindow();
+  // Shown while the window shows a project and View > Problems is checked.
+  void UpdateProblemsWindowVisible();
+  // Beneath the main window's frame at (left, top, width, height), inside the work area.
+  void PlaceProblemsWindow(int left, int top, int width, int height);
 
   TProjectLifecycle FLifecycle{*this};
   std::function<QRect()> FWorkArea;
@@ -230,4 +244,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FIconView = nullptr;
   QAction* FOutputConfig = nullptr;
   QAction* FChangeIcon = nullptr;
+  QAction* FShowProblems = nullptr;
+  TProblemsDock* FProblemsWindow = nullptr;
+  QLabel* FProblemsCount = nullptr;
 };
