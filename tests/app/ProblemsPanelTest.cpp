@@ -46,9 +46,9 @@ class ProblemsPanelTest : public ShellTest {
  protected:
   void OpenShown(const TProjectFixture& world) {
     MakeWorld(world);
-    Open(project);
-    window->show();
+    window->show();  // as the program does: the window first, then the project
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Open(project);
     panel = window->ProblemsPanel();
     // Opening asks for a check a moment later; the test takes that moment now.
     ASSERT_TRUE(panel->RefreshPending());
@@ -62,6 +62,8 @@ class ProblemsPanelTest : public ShellTest {
 TEST_F(ProblemsPanelTest, DoubleClickingAFindingShowsItsPageAndSelectsItsIcons) {
   OpenShown(IconsOnSetup({120, 130}));  // overlapping icon 3
   EXPECT_TRUE(window->ProblemsWindow()->isVisible());
+  // Shown while the main window held its updates back, it paints all the same.
+  EXPECT_TRUE(window->ProblemsWindow()->updatesEnabled());
   EXPECT_TRUE(window->Menu_Problems()->isChecked());
   const int overlap = FindingOfRule(panel, "placement-overlap");
   ASSERT_GE(overlap, 0);

@@ -183,7 +183,12 @@ TProblemsDock::TProblemsDock(QWidget* parent)
 }
 
 void TProblemsDock::ShowFloating(bool visible) {
-  if (visible && !isFloating()) setFloating(true);
+  if (visible && !isFloating()) {
+    setFloating(true);
+    // A window paints on its own: it keeps no "no updates" it inherited as a child (the main
+    // window holds its updates back while it presents a project).
+    setUpdatesEnabled(true);
+  }
   setVisible(visible);
 }
 
