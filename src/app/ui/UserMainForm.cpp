@@ -118,6 +118,23 @@ class TUserInputCursor {
   bool FActive;
 };
 
+// Holds the pager hidden while its tabs are added or removed: a shown tab bar lays out all its
+// tabs again at each change (quadratic in the pages), and removing the current tab shows the
+// one before it, which builds that page's tool views only to free them.
+class TPagerHeldBack {
+ public:
+  explicit TPagerHeldBack(QWidget* pager) : FPager(pager), FShown(!pager->isHidden()) { FPager->hide(); }
+  ~TPagerHeldBack() {
+    if (FShown) FPager->show();
+  }
+  TPagerHeldBack(const TPagerHeldBack&) = delete;
+  TPagerHeldBack& operator=(const TPagerHeldBack&) = delete;
+
+ private:
+  QWidget* FPager;
+  bool FShown;
+};
+
 }  // namespace
 
 int TUserMainForm::MainWindowHeight() { return CurrentVideoStandard == QLatin1String("NTSC") ? 598 : 694; }
@@ -488,6 +505,7 @@ void TUserMainForm::CreateDesignPages() {
     bool& Flag;
     ~TChangingEnd() { Flag = false; }
   } changingEnd{FPagesChanging};
+  const TPagerHeldBack heldBack(FDesignPager);
   for (size_t i = 0; i < MenuList.size() && i < DesignPages.size(); ++i) {
     const TMyMenuItem& menu = *MenuList[i];
     TDesignPage* page = DesignPages[i].get();
@@ -544,6 +562,7 @@ void TUserMainForm::CloseProjectView() {
 void TUserMainForm::FreeDesignPages() {
   const bool wasChanging = FPagesChanging;
   FPagesChanging = true;
+  const TPagerHeldBack heldBack(FDesignPager);
   while (FDesignPager->count() > 0) {
     const int last = FDesignPager->count() - 1;
     if (static_cast<size_t>(last) < FFrames.size()) {
