@@ -8,6 +8,7 @@
 //   Places/ExportPageImage      the folder Export Page Image last saved a picture in
 //   View/ShowIcon               View > Show Icon, applied when a project opens
 //   View/PreviewSize            the preview size last chosen (4, 5 or 7)
+//   View/ShowProblems           View > Problems (the Problems window), shown unless turned off
 //   MainWindow/Geometry         the main window's place when it was last closed
 //   RecentProjects              the recent project folders, newest first
 #include <QSettings>
@@ -22,6 +23,7 @@ inline const QString OutputDestination = QStringLiteral("Places/OutputDestinatio
 inline const QString ExportPageImagePlace = QStringLiteral("Places/ExportPageImage");
 inline const QString ShowIcon = QStringLiteral("View/ShowIcon");
 inline const QString PreviewSize = QStringLiteral("View/PreviewSize");
+inline const QString ShowProblems = QStringLiteral("View/ShowProblems");
 inline const QString WindowGeometry = QStringLiteral("MainWindow/Geometry");
 inline const QString WindowLayout = QStringLiteral("MainWindow/Layout");          // docks and tool bars
 inline const QString LibrarySplitter = QStringLiteral("MainWindow/LibrarySplitter");  // library | pages

@@ -311,12 +311,14 @@ void TProjectLifecycle::SetProjectChanged(bool changed) {
 
 void TProjectLifecycle::ShowModified() {
   FView.SetDirtyIndicator(FProject && FProject->IsModified() ? NotSavedText : QString());
+  FView.ProjectStateChanged();
 }
 
 void TProjectLifecycle::WatchProjectChanges() {
   FProject->RecordHistory();  // from now on every page operation is a step that can be undone
   QObject::connect(FProject.get(), &TProject::modifiedChanged, &FWatcher, [this] { ShowModified(); });
   QObject::connect(FProject.get(), &TProject::contentChanged, &FWatcher, [this] {
+    FView.ProjectStateChanged();
     // Kept at most a minute after the first unsaved change, however busy the user is.
     if (FKeepsRecovery && !FAutosaveTimer.isActive()) FAutosaveTimer.start();
   });

@@ -47,4 +47,8 @@ class IProjectView {
   // The project in folder has just been opened, or saved into folder (the main window's
   // recent projects follow it). Nothing by default.
   virtual void ProjectOpenedOrSaved(const QString& /*folder*/) {}
+  // The project was opened, changed, saved or closed (every time its unsaved state is set):
+  // what the view derives from the project's content, such as its design checks, follows.
+  // Nothing by default.
+  virtual void ProjectStateChanged() {}
 };

@@ -179,6 +179,16 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
                    .IHInterface = IsIHInterface && FProject.IH.IsIHIcon(image->Code())});
 }
 
+void TDesignPage::SelectItems(const std::vector<TPageItem*>& items) {
+  ClearSelection();
+  bool first = true;
+  for (TPageItem* item : items) {
+    if (!Owns(item) || item->IsBackground() || item->Selected) continue;
+    SelectImageItem(item, !first);
+    first = false;
+  }
+}
+
 void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
   bool moved = false;
   for (TPageItem* item : SelectItemList) {

@@ -127,6 +127,10 @@ class TDesignPage : public QObject {
   // --- Selection and mouse editing ---
   // A left press on an icon (ctrl: the Ctrl key is held), or the library drop.
   void SelectImageItem(TPageItem* image, bool ctrlStatus);
+  // Makes exactly these icons the selection, as a click on the first and Ctrl-clicks on the
+  // others would (a finding shown from the Problems panel); backgrounds and icons of other
+  // pages are left out.
+  void SelectItems(const std::vector<TPageItem*>& items);
   // Moves every movable selected icon by (dx, dy) pixels; nothing keeps them in the page.
   // A move that moved something is a change.
   void MoveSelected(TPageItem* image, int dx, int dy);

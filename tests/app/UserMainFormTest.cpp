@@ -10,6 +10,7 @@
 #include "editor/ui/DesignFrame.h"
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
+#include "editor/ui/ObjectPropertyList.h"
 #include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
 
@@ -123,9 +124,13 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   TDesignFrame* frame = window->FindDesignFrame(12);
   EXPECT_TRUE(window->FindDesignFrame(1)->ToolViewsCreated());
   EXPECT_FALSE(frame->ToolViewsCreated());
+  // Chosen before the page was ever shown (from the Problems panel, say): its views show it.
+  TDesignPage* page = Project().FindDesignPage(12);
+  page->SelectImageItem(page->ItemList[2].get(), false);
 
   window->DesignPager()->setCurrentIndex(2);
   ASSERT_TRUE(frame->ToolViewsCreated());
+  EXPECT_EQ(frame->ObjectPropertyList()->Value(0), "3");
   const TObjectGridModel* grid = frame->Grid_Object()->Model();
   ASSERT_EQ(grid->rowCount(), 3);
   const int codes[] = {0, 2, 3};
@@ -135,6 +140,9 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   for (QTreeWidgetItemIterator it(frame->OSDLayerTree()); *it; ++it)
     if ((*it)->parent()) nodes << (*it)->text(0);
   EXPECT_EQ(nodes, (QStringList{"002-Image.bmp", "003-Image.bmp"}));
+  const QList<QTreeWidgetItem*> selectedNodes = frame->OSDLayerTree()->selectedItems();
+  ASSERT_EQ(selectedNodes.size(), 1);
+  EXPECT_EQ(selectedNodes[0]->text(0), "003-Image.bmp");
   EXPECT_TRUE(frame->Grid_Object()->isVisibleTo(frame));
 }
 

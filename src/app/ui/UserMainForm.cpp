@@ -5,9 +5,11 @@
 #include "app/ProjectSteps.h"
 #include "app/RecentProjects.h"
 #include "app/ui/DragForm.h"
+#include "app/ui/FindingNavigation.h"
 #include "app/ui/HelpForms.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
+#include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProjectInfoForm.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
@@ -41,6 +43,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -120,6 +123,23 @@ class TUserInputCursor {
   bool FActive;
 };
 
+// Holds the pager hidden while its tabs are added or removed: a shown tab bar lays out all its
+// tabs again at each change (quadratic in the pages), and removing the current tab shows the
+// one before it, which builds that page's tool views only to free them.
+class TPagerHeldBack {
+ public:
+  explicit TPagerHeldBack(QWidget* pager) : FPager(pager), FShown(!pager->isHidden()) { FPager->hide(); }
+  ~TPagerHeldBack() {
+    if (FShown) FPager->show();
+  }
+  TPagerHeldBack(const TPagerHeldBack&) = delete;
+  TPagerHeldBack& operator=(const TPagerHeldBack&) = delete;
+
+ private:
+  QWidget* FPager;
+  bool FShown;
+};
+
 }  // namespace
 
 int TUserMainForm::MainWindowHeight(const QString& videoStandard) {
@@ -171,6 +191,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   FPopupMenuLibrary->setObjectName(QStringLiteral("PopupMenu_Library"));
   CreateMainMenu();
   CreateStatusBar();
+  CreateProblemsWindow();
 
   // The one drag image window: no owner, off-screen until a drag shows it.
   FDragWindow = new TDragForm(nullptr);
@@ -188,8 +209,9 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
           [this](const QPoint& at) { RunGuarded([&] { FPopupMenuLibrary->popup(at); }); });
 
-  TDesignFrame::EditIHInterfaceHandler = [](TDesignFrame* frame) {
+  TDesignFrame::EditIHInterfaceHandler = [this](TDesignFrame* frame) {
     if (frame->Page()) DoEditIHInterface(*frame->Page(), frame);
+    ProblemsPanel()->ScheduleRefresh();  // IH commands are written at once, not marked unsaved
   };
   SetProjectControlsVisible(false);
   SetPanelShowVisible(true);
@@ -335,6 +357,57 @@ void TUserMainForm::UpdateStatusBar() {
 
 void TUserMainForm::SetDirtyIndicator(const QString& text) { FStatusPanels[7]->setText(text); }
 
+// --- The Problems window ------------------------------------------------------------------
+
+void TUserMainForm::CreateProblemsWindow() {
+  FProblemsWindow = new TProblemsDock(this);
+  addDockWidget(Qt::BottomDockWidgetArea, FProblemsWindow);
+  ProblemsPanel()->ProjectSource = [this]() -> const TProject* { return Project(); };
+  FShowProblems = FMenuView->addAction(QStringLiteral("Problems"));
+  FShowProblems->setObjectName(QStringLiteral("Menu_Problems"));
+  FShowProblems->setCheckable(true);
+  FShowProblems->setChecked(OpenProgramSettings()->value(SettingsKeys::ShowProblems, true).toBool());
+  connect(FShowProblems, &QAction::triggered, this, [this](bool checked) {
+    OpenProgramSettings()->setValue(SettingsKeys::ShowProblems, checked);
+    UpdateProblemsWindowVisible();
+  });
+  connect(FProblemsWindow, &TProblemsDock::closedByUser, this, [this] {
+    FShowProblems->setChecked(false);
+    OpenProgramSettings()->setValue(SettingsKeys::ShowProblems, false);
+  });
+  connect(ProblemsPanel(), &TProblemsPanel::findingActivated, this, [this](const TFinding& finding) {
+    RunGuarded([&] {
+      if (TDesignFrame* frame = finding.MenuID ? FindDesignFrame(*finding.MenuID) : nullptr)
+        ShowFindingOnPage(*FDesignPager, *frame, finding);
+    });
+  });
+
+  FProblemsCount = new QLabel(statusBar());
+  FProblemsCount->setObjectName(QStringLiteral("StatusProblems"));
+  FProblemsCount->setToolTip(QStringLiteral("Errors and warnings of the design checks (View > Problems)"));
+  statusBar()->addPermanentWidget(FProblemsCount);
+  connect(ProblemsPanel(), &TProblemsPanel::refreshed, this, [this] {
+    const TProblemsPanel* panel = ProblemsPanel();
+    const bool errors = !panel->CheckFailure().isEmpty() || CountFindings(panel->Findings(), TSeverity::Error) > 0;
+    FProblemsCount->setStyleSheet(errors ? QStringLiteral("color: #a00000;") : QString());
+    FProblemsCount->setText(panel->Summary());
+  });
+}
+
+TProblemsPanel* TUserMainForm::ProblemsPanel() const { return FProblemsWindow->Panel(); }
+
+void TUserMainForm::ProjectStateChanged() {
+  if (FLifecycle.ProjectIsOpen())
+    ProblemsPanel()->ScheduleRefresh();
+  else
+    ProblemsPanel()->Clear();
+}
+
+void TUserMainForm::UpdateProblemsWindowVisible() {
+  // The View menu is there exactly while a project is shown.
+  FProblemsWindow->setVisible(FMenuView->menuAction()->isVisible() && FShowProblems->isChecked());
+}
+
 // --- Visibility and placement ----------------------------------------------------------------
 
 void TUserMainForm::SetProjectControlsVisible(bool visible) {
@@ -344,6 +417,7 @@ void TUserMainForm::SetProjectControlsVisible(bool visible) {
   for (QAction* item : {FSaveProject, FSaveAsProject, FCloseProject, FManageBackground,
                         FEditProjectInfo, FOpenIconFolder, FExportPageImage})
     item->setVisible(visible);
+  UpdateProblemsWindowVisible();
 }
 
 void TUserMainForm::ShowProjectControls() {
@@ -390,9 +464,12 @@ void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   resize(width - frameWidth, height - frameHeight);
   move(left, top);
-  // On a narrow screen the library gives up width first, so the page and its tools fit.
+  // On a narrow screen the library gives up width first, so the page and its tools fit, also
+  // beside the vertical scroll bar a short screen gives the page area.
   if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")); splitter && !FSplitterRestored) {
-    const int spare = width - frameWidth - MainWindowWideWidth;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int spare = width - frameWidth - MainWindowWideWidth;
+    if (spare < 0) spare -= scrollBar;
     const int library = std::clamp(TLibraryPanel::PanelWidth + std::min(spare, 0), LibraryMinimumWidth,
                                    TLibraryPanel::PanelWidth);
     splitter->setSizes({library, std::max(width - frameWidth - library, 1)});
@@ -455,6 +532,7 @@ void TUserMainForm::CreateDesignPages(TProject& project) {
     bool& Flag;
     ~TChangingEnd() { Flag = false; }
   } changingEnd{FPagesChanging};
+  const TPagerHeldBack heldBack(FDesignPager);
   const int pagerHeight = ObjectPagerHeightOf(project.Settings.CurrentVideoStandard);
   for (size_t i = 0; i < project.MenuList.size() && i < project.DesignPages().size(); ++i) {
     const TMyMenuItem& menu = *project.MenuList[i];
@@ -515,6 +593,7 @@ void TUserMainForm::CloseProjectView() {
 void TUserMainForm::FreeDesignPages() {
   const bool wasChanging = FPagesChanging;
   FPagesChanging = true;
+  const TPagerHeldBack heldBack(FDesignPager);
   while (FDesignPager->count() > 0) {
     const int last = FDesignPager->count() - 1;
     if (static_cast<size_t>(last) < FFrames.size()) {
@@ -676,6 +755,7 @@ void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
       if (item->RIcon && item->RIcon->ImageFileName == name) emit page->itemChanged(item.get());
     page->UpdatePreview();
   }
+  ProblemsPanel()->ScheduleRefresh();  // bitmap sizes and files are what some checks read
 }
 
 void TUserMainForm::ChangeBackgroundOnAllPages() {

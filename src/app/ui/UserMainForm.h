@@ -28,6 +28,8 @@ class TDesignFrame;
 class TDesignPage;
 class TDragForm;
 class TLibraryPanel;
+class TProblemsDock;
+class TProblemsPanel;
 class TStartPicture;
 
 inline const QString ApplicationTitle = QStringLiteral("Pagewright 1.0(User Version)");
@@ -65,6 +67,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void SetDirtyIndicator(const QString& text) override;
   // Puts the project at the top of the recent projects.
   void ProjectOpenedOrSaved(const QString& folder) override;
+  // The Problems panel checks the project again a moment later, or empties when none is open.
+  void ProjectStateChanged() override;
 
   // --- The user interface: message boxes owned by the active window, file dialogs ---
   void ShowErrorBox(const QString& text) override;
@@ -193,6 +197,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* Menu_EditIHInterface() const { return FEditIHInterface; }
   QAction* Menu_Simulator() const { return FSimulator; }
   QAction* Menu_Exit() const { return FExit; }
+  // View > Problems and the floating window beneath the main window that holds the panel.
+  QAction* Menu_Problems() const { return FShowProblems; }
+  TProblemsDock* ProblemsWindow() const { return FProblemsWindow; }
+  TProblemsPanel* ProblemsPanel() const;
 
  protected:
   bool event(QEvent* event) override;
@@ -232,6 +240,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
  private:
   // View > Show Icon as the user last left it, when a project opens.
   void ApplyRememberedIconView();
+  // The Problems window, View > Problems and the status bar's count of errors and warnings.
+  void CreateProblemsWindow();
+  // Shown while the window shows a project and View > Problems is checked.
+  void UpdateProblemsWindowVisible();
 
   TProjectLifecycle FLifecycle{*this};
   std::function<QRect()> FWorkArea;
@@ -280,4 +292,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FSimulator = nullptr;
   QAction* FExit = nullptr;
   bool FSplitterRestored = false;  // the user's layout from the last run
+  QAction* FShowProblems = nullptr;
+  TProblemsDock* FProblemsWindow = nullptr;
+  QLabel* FProblemsCount = nullptr;
 };

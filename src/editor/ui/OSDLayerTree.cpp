@@ -52,6 +52,7 @@ void TOSDLayerTree::Rebuild() {
     if (layer->OSDID > 0) AddOSDLayerNode(layer.get());
   for (const auto& icon : FPage->ItemList) AddOSDLayerTreeNode(icon.get(), false);
   expandAll();
+  SelectItemNodes();  // a tree made or rebuilt later shows the selection the page holds
 }
 
 void TOSDLayerTree::AddOSDLayerNode(TOSDItem* layer) {
