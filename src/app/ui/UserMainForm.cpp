@@ -405,7 +405,13 @@ void TUserMainForm::ProjectStateChanged() {
 
 void TUserMainForm::UpdateProblemsWindowVisible() {
   // The View menu is there exactly while a project is shown.
-  FProblemsWindow->setVisible(FMenuView->menuAction()->isVisible() && FShowProblems->isChecked());
+  const bool visible = FMenuView->menuAction()->isVisible() && FShowProblems->isChecked();
+  FProblemsWindow->setVisible(visible);
+  // A few lines at first, so the page keeps its height; the user's own layout decides later.
+  if (visible && !FSplitterRestored && !FProblemsWindow->property("placed").toBool()) {
+    FProblemsWindow->setProperty("placed", true);
+    resizeDocks({FProblemsWindow}, {ProblemsFirstHeight}, Qt::Vertical);
+  }
 }
 
 // --- Visibility and placement ----------------------------------------------------------------

@@ -46,6 +46,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   static constexpr int MinimumClientWidth = 640;
   static constexpr int MinimumClientHeight = 480;
   static constexpr int LibraryMinimumWidth = 110;
+  // The Problems panel's height the first time it shows (a handful of findings).
+  static constexpr int ProblemsFirstHeight = 110;
   // 598 for an NTSC project, 694 otherwise.
   // The window height for pages of a video standard.
   static int MainWindowHeight(const QString& videoStandard);
