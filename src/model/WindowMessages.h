@@ -10,7 +10,6 @@ constexpr int WM_CHANGEMENU = WM_USER + 2010;        // wParam: a MenuID
 constexpr int WM_SIMCHANGEMENU = WM_USER + 2011;     // wParam: a MenuID
 constexpr int WM_CHANGEBACKGROUND = WM_USER + 2012;  // payload: a TRefreshMsg
 constexpr int WM_SHOWMAINPANEL = WM_USER + 2013;     // wParam: 1 show, 0 hide
-constexpr int WM_CHANGEDATA = WM_USER + 2014;        // wParam: 1 changed, 0 clean
 
 // A posted window message; its event type is the message number.
 class TWindowMessage : public QEvent {

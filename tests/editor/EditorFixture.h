@@ -63,7 +63,7 @@ class TEditorTest : public ::testing::Test {
     return TestProject().IconManager.Append(std::move(item));
   }
 
-  // An editable page holding nothing yet; its changes are logged as WM_CHANGEDATA 1, the
+  // An editable page holding nothing yet; its changes are logged as ChangeData(), the
   // notice the project takes from it.
   std::unique_ptr<TDesignPage> MakePage(bool editable = true, int menuId = 1) {
     auto page = std::make_unique<TDesignPage>(TestProject(), menuId);
@@ -88,7 +88,8 @@ class TEditorTest : public ::testing::Test {
     return std::exchange(Log.Messages, {});
   }
 
-  static std::pair<int, qintptr> ChangeData() { return {WM_CHANGEDATA, 1}; }
+  // The log entry of one contentChanged: no window message has this number.
+  static std::pair<int, qintptr> ChangeData() { return {-1, 1}; }
 
   TMessageLog Log;
 

@@ -1027,7 +1027,7 @@ void TUserMainForm::WMShowMainPanel(qintptr show) {
 
 bool TUserMainForm::event(QEvent* event) {
   const int type = static_cast<int>(event->type());
-  if (type >= WM_CHANGEMENU && type <= WM_CHANGEDATA && type != WM_SIMCHANGEMENU) {
+  if (type >= WM_CHANGEMENU && type <= WM_SHOWMAINPANEL && type != WM_SIMCHANGEMENU) {
     const auto* message = static_cast<TWindowMessage*>(event);
     RunGuarded([&] {
       switch (type) {
