@@ -5,6 +5,7 @@
 
 #include "app/ProgramSettings.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
 #include "ih/IHData.h"
 #include "model/SharedState.h"
@@ -115,11 +116,7 @@ void TUserMainForm::ShowUndoStack() {
 }
 
 void TUserMainForm::PushSavedStep(std::unique_ptr<QUndoCommand> step) {
-  QUndoStack* stack = FLifecycle.UndoStack();
-  if (!stack) return;
-  const bool saved = stack->isClean();
-  stack->push(step.release());
-  if (saved) stack->setClean();
+  if (TProject* project = FLifecycle.Project()) project->PushSavedStep(std::move(step));
 }
 
 void TUserMainForm::ShowZoom(int percent) {
