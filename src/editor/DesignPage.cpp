@@ -157,6 +157,8 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
     if (image->Selected) {
       SelectItemList.erase(std::find(SelectItemList.begin(), SelectItemList.end(), image));
       SetItemSelected(image, false);
+      emit objectPropertyShown();  // the count, and perhaps the first, changed
+      ShowObjectProperty();
     } else {
       SelectItemList.push_back(image);
       SetItemSelected(image, true);
@@ -292,7 +294,10 @@ bool TDesignPage::DeleteSelected() {
     RemoveIcon(item);
     deleted = true;
   }
-  if (deleted) MarkChanged();
+  if (deleted) {
+    emit objectPropertyShown();  // the inspector counts what is left
+    MarkChanged();
+  }
   return complete;
 }
 

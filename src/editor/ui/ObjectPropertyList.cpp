@@ -5,6 +5,13 @@
 #include "model/Messages.h"
 
 #include <QHeaderView>
+#include <QLabel>
+
+namespace {
+
+constexpr int CaptionHeight = 20;
+
+}  // namespace
 
 TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
     : QTableWidget(TDesignPage::ObjectPropertyKeys().size(), 2, parent), FPage(page) {
@@ -16,6 +23,11 @@ TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
   setColumnWidth(0, 150);
   setColumnWidth(1, 223);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // The caption sits in the table's own margin above the rows, so the rows keep their places.
+  FCaption = new QLabel(this);
+  FCaption->setObjectName(QStringLiteral("SelectionCaption"));
+  FCaption->setIndent(4);
+  setViewportMargins(0, CaptionHeight, 0, 0);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 
@@ -41,7 +53,21 @@ QString TObjectPropertyList::Value(int row) const {
   return value ? value->text() : QString();
 }
 
+QString TObjectPropertyList::Caption() const { return FCaption->text(); }
+
+QString TObjectPropertyList::SelectionCaption(int selected) {
+  if (selected == 0) return QStringLiteral("No icon selected");
+  if (selected == 1) return QStringLiteral("1 icon selected");
+  return QStringLiteral("%1 icons selected, the first shown").arg(selected);
+}
+
+void TObjectPropertyList::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  FCaption->setGeometry(frameWidth(), frameWidth(), width() - 2 * frameWidth(), CaptionHeight);
+}
+
 void TObjectPropertyList::Refill() {
+  FCaption->setText(SelectionCaption(static_cast<int>(FPage->SelectItemList.size())));
   FFilling = true;
   const QStringList& values = FPage->ObjectPropertyValues();
   // The description and the file name made from it show the line-break marker as a blank.
