@@ -140,7 +140,7 @@ TEST_F(EditingHistory, RubberBandEscSelectAllAndCtrlClickSelectAsInLayoutTools) 
   QTest::mouseMove(frame, At(210, 120));
   QTest::mouseRelease(frame, Qt::LeftButton, {}, At(210, 120));
   EXPECT_EQ(SelectedCodes(), QList<int>({1, 2})) << "what the band touches";
-  EXPECT_EQ(page->ObjectPropertyValues().at(0), "1") << "the inspector shows the first";
+  EXPECT_EQ(frame->ObjectPropertyList()->Value(0), "1") << "the inspector shows the first";
   Key(Qt::Key_Escape);
   EXPECT_EQ(SelectedCodes(), QList<int>());
   Key(Qt::Key_A, Qt::ControlModifier);

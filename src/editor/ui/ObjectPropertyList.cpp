@@ -14,7 +14,9 @@ constexpr int CaptionHeight = 20;
 }  // namespace
 
 TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
-    : QTableWidget(TDesignPage::ObjectPropertyKeys().size(), 2, parent), FPage(page) {
+    : QTableWidget(TDesignPage::ObjectPropertyKeys().size(), 2, parent),
+      FPage(page),
+      FPropertyValues(TDesignPage::ObjectPropertyKeys().size(), QStringLiteral("0")) {
   setObjectName(QStringLiteral("ObjectPropertyList"));
   horizontalHeader()->setVisible(false);
   verticalHeader()->setVisible(false);
@@ -44,7 +46,11 @@ TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
   }
   Refill();
 
-  connect(page, &TDesignPage::objectPropertyShown, this, &TObjectPropertyList::Refill);
+  connect(page, &TDesignPage::selectionChanged, this, &TObjectPropertyList::Refill);
+  // A move of the first selected icon, live while it is dragged.
+  connect(page, &TDesignPage::itemChanged, this, [this](const TPageItem* changed) {
+    if (!FPage->SelectItemList.empty() && FPage->SelectItemList.front() == changed) Refill();
+  });
   connect(this, &QTableWidget::itemChanged, this, &TObjectPropertyList::ObjectPropertyListSetEditText);
 }
 
@@ -68,8 +74,10 @@ void TObjectPropertyList::resizeEvent(QResizeEvent* event) {
 
 void TObjectPropertyList::Refill() {
   FCaption->setText(SelectionCaption(static_cast<int>(FPage->SelectItemList.size())));
+  if (!FPage->SelectItemList.empty() && FPage->SelectItemList.front()->IsIcon())
+    FPropertyValues = TDesignPage::ObjectPropertyValuesOf(*FPage->SelectItemList.front());
   FFilling = true;
-  const QStringList& values = FPage->ObjectPropertyValues();
+  const QStringList& values = FPropertyValues;
   // The description and the file name made from it show the line-break marker as a blank.
   for (int row = 0; row < values.size(); ++row) item(row, 1)->setText(DescriptionForDisplay(values[row]));
   FFilling = false;
@@ -79,5 +87,5 @@ void TObjectPropertyList::ObjectPropertyListSetEditText(QTableWidgetItem* change
   if (FFilling || changed->column() != 1) return;
   // The page decides; the row then shows the page's own value, so a refused text never stays.
   RunGuarded([&] { FPage->ObjectPropertyListSetEditText(changed->row(), changed->text()); });
-  FPage->ShowObjectProperty();
+  Refill();
 }

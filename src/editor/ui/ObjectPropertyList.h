@@ -16,6 +16,9 @@ class TObjectPropertyList : public QTableWidget {
 
   // The value shown in a row.
   QString Value(int row) const;
+  // The ten values of the first selected icon, as the page's data gives them; every value is
+  // "0" before the first icon is shown, and they stay while nothing is selected.
+  const QStringList& ObjectPropertyValues() const { return FPropertyValues; }
   // The caption above the rows: "No icon selected", "1 icon selected", "3 icons selected,
   // the first shown".
   QString Caption() const;
@@ -25,12 +28,13 @@ class TObjectPropertyList : public QTableWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  // Shows the page's values (ShowObjectProperty).
+  // Shows the values of the page's first selected icon and the selection's size.
   void Refill();
   // A value the user changed.
   void ObjectPropertyListSetEditText(QTableWidgetItem* item);
 
   TDesignPage* FPage;
   QLabel* FCaption = nullptr;
+  QStringList FPropertyValues;
   bool FFilling = false;
 };
