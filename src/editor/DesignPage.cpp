@@ -32,7 +32,6 @@ void TPageItem::SetBounds(int left, int top, int width, int height) {
 
 TDesignPage::TDesignPage(TProject& project, int menuId) : MenuID(menuId), FProject(project) {
   setObjectName(Name());
-  FPropertyValues = QStringList(ObjectPropertyKeys().size(), QStringLiteral("0"));
   ConnectGridEvents();
 }
 
@@ -134,11 +133,6 @@ bool TDesignPage::HasPopup(const TPageItem* item) const {
   return (Editable && !item->IsBackground()) || IsIHInterface;
 }
 
-void TDesignPage::SetPopupEntries(const TPopupEntries& entries) {
-  FPopupEntries = entries;
-  emit popupEntriesChanged();
-}
-
 void TDesignPage::SetItemSelected(TPageItem* item, bool selected) {
   if (item->Selected == selected) return;
   item->Selected = selected;
@@ -160,23 +154,19 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
     } else {
       SelectItemList.push_back(image);
       SetItemSelected(image, true);
-      ShowObjectProperty();
       SelectItemNodes();
       FocusGridRow(image);
     }
-    SetPopupEntries({.Alignment = true, .LinkMenu = false, .IHInterface = false});
+    emit selectionChanged(TSelectionChange::CtrlClick);
     return;
   }
   if (image->Selected) return;  // keeps a group for a group drag
   ClearSelection();
   SelectItemList.push_back(image);
   SetItemSelected(image, true);
-  ShowObjectProperty();
   SelectItemNodes();
   FocusGridRow(image);
-  SetPopupEntries({.Alignment = false,
-                   .LinkMenu = image->LinkedMenuID() > 0,
-                   .IHInterface = IsIHInterface && FProject.IH.IsIHIcon(image->Code())});
+  emit selectionChanged(TSelectionChange::Select);
 }
 
 void TDesignPage::SelectItems(const std::vector<TPageItem*>& items) {
@@ -187,6 +177,7 @@ void TDesignPage::SelectItems(const std::vector<TPageItem*>& items) {
     SelectImageItem(item, !first);
     first = false;
   }
+  if (first) emit selectionChanged(TSelectionChange::Select);  // nothing of the list was selectable
 }
 
 void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
@@ -220,7 +211,6 @@ QPoint TDesignPage::AlignmentSelected() {
   }
   // A snap that moved an icon is unsaved work, like any other move.
   if (moved) MarkChanged();
-  ShowObjectProperty();
   UpdateGridPosition();
   UpdatePreview();
   return last;
@@ -234,7 +224,6 @@ void TDesignPage::KeyUpMessage(int key) {
     case Qt::Key_Right:
     case Qt::Key_Down:
       if (!MoveSelectedByKey(key)) return;
-      ShowObjectProperty();
       UpdateGridPosition();
       MarkChanged();
       UpdatePreview();
@@ -292,7 +281,10 @@ bool TDesignPage::DeleteSelected() {
     RemoveIcon(item);
     deleted = true;
   }
-  if (deleted) MarkChanged();
+  if (deleted) {
+    emit selectionChanged(TSelectionChange::Select);
+    MarkChanged();
+  }
   return complete;
 }
 
@@ -332,7 +324,6 @@ void TDesignPage::AlignSelectedEdges(int direction) {
     emit itemChanged(item);
   }
   if (moved) MarkChanged();
-  ShowObjectProperty();
   UpdateGridPosition();
   UpdatePreview();
 }

@@ -61,13 +61,9 @@ class TPageItem {
   TMyImageType FImageType;
 };
 
-// Which entries of the page's popup menu are shown; the widget applies them.
-// "Bring to Front" and "Send to Back" are never shown.
-struct TPopupEntries {
-  bool Alignment = false;    // "Left/Right/Top/Bottom Alignment"
-  bool LinkMenu = false;     // "Go to Link Menu"
-  bool IHInterface = false;  // "Edit IH Interface"
-};
+// How the selection was changed last: the page's popup offers other commands after a
+// Ctrl+click and after a click on a grid row than after any other way of selecting.
+enum class TSelectionChange : std::uint8_t { Select, CtrlClick, GridRow };
 
 class TProject;
 
@@ -122,7 +118,6 @@ class TDesignPage : public QObject {
   void SetEditable(bool editable);
   // True when a right press on the item opens the page's popup menu.
   bool HasPopup(const TPageItem* item) const;
-  const TPopupEntries& PopupEntries() const { return FPopupEntries; }
 
   // --- Selection and mouse editing ---
   // A left press on an icon (ctrl: the Ctrl key is held), or the library drop.
@@ -222,10 +217,9 @@ class TDesignPage : public QObject {
   // --- Property inspector ---
   static const QStringList& ObjectPropertyKeys();
   static QString IconTypeText(TRIconType type);
-  // The ten values shown; every value is "0" before the first icon is shown.
-  const QStringList& ObjectPropertyValues() const { return FPropertyValues; }
-  // Fills the values from the first selected icon.
-  void ShowObjectProperty();
+  // The ten values the inspector shows of an icon, in the order of the keys: sizes and
+  // positions in device units.
+  static QStringList ObjectPropertyValuesOf(const TPageItem& icon);
   // A value typed into the inspector: rows 8 (Left) and 9 (Top) move the first selected icon
   // when the text is digits only and the icon stays strictly inside the page. True when it
   // moved.
@@ -250,8 +244,9 @@ class TDesignPage : public QObject {
   void cleared();
   // The page wants the keyboard focus (a selection by the mouse or a drop).
   void focusRequested();
-  void popupEntriesChanged();
-  void objectPropertyShown();
+  // The selection's members or order changed (the first selected icon is the one the
+  // inspector shows).
+  void selectionChanged(TSelectionChange how);
   void itemNodesSelected();
   void iconLayerChanged(TPageItem* icon);
   void editableChanged(bool editable);
@@ -262,14 +257,10 @@ class TDesignPage : public QObject {
   void ClearSelection();
   // The views follow a selection changed by the functions above.
   void SelectionChanged();
-  void SetPopupEntries(const TPopupEntries& entries);
   void WriteGridPosition(TPageItem* icon);
   void RemoveIcon(TPageItem* icon);
   void RemoveLayerItems();
   void ConnectGridEvents();
 
   TProject& FProject;
-
-  TPopupEntries FPopupEntries;
-  QStringList FPropertyValues;
 };

@@ -75,11 +75,8 @@ void TDesignPage::SelectGridRow(int row) {
   ClearSelection();
   SelectItemList.push_back(icon);
   SetItemSelected(icon, true);
-  ShowObjectProperty();
   SelectItemNodes();
-  SetPopupEntries({.Alignment = false,
-                   .LinkMenu = icon->LinkedMenuID() > 0,
-                   .IHInterface = FPopupEntries.IHInterface});
+  emit selectionChanged(TSelectionChange::GridRow);
 }
 
 bool TDesignPage::EditGridTab(int row, const QString& text) {
@@ -135,22 +132,18 @@ QString TDesignPage::IconTypeText(TRIconType type) {
   return {};
 }
 
-void TDesignPage::ShowObjectProperty() {
-  if (SelectItemList.empty()) return;
-  const TPageItem* item = SelectItemList.front();
-  if (!item->IsIcon()) return;
-  const TRIconItem& entry = *item->RIcon;
-  FPropertyValues = {QString::number(entry.Code),
-                     entry.Description,
-                     entry.ImageFileName,
-                     IconTypeText(entry.IconType),
-                     QString::number(item->LayerID),
-                     entry.CallID,
-                     QString::number(item->Width / DeviceUnit),
-                     QString::number(item->Height / DeviceUnit),
-                     QString::number(item->Left / DeviceUnit),
-                     QString::number(item->Top / DeviceUnit)};
-  emit objectPropertyShown();
+QStringList TDesignPage::ObjectPropertyValuesOf(const TPageItem& item) {
+  const TRIconItem& entry = *item.RIcon;
+  return {QString::number(entry.Code),
+          entry.Description,
+          entry.ImageFileName,
+          IconTypeText(entry.IconType),
+          QString::number(item.LayerID),
+          entry.CallID,
+          QString::number(item.Width / DeviceUnit),
+          QString::number(item.Height / DeviceUnit),
+          QString::number(item.Left / DeviceUnit),
+          QString::number(item.Top / DeviceUnit)};
 }
 
 bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {

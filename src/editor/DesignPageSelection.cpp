@@ -2,23 +2,11 @@
 // empty space, Esc, Ctrl+A and the rubber band. The page's older rules (SelectImageItem,
 // SelectGridRow) stay as they are.
 #include "editor/DesignPage.h"
-#include "editor/Project.h"
-
-#include "ih/IHData.h"
 
 void TDesignPage::SelectionChanged() {
-  const TPageItem* first = SelectItemList.empty() ? nullptr : SelectItemList.front();
-  if (first) {
-    FocusGridRow(first);
-    ShowObjectProperty();
-  } else {
-    emit objectPropertyShown();  // the inspector says nothing is selected
-  }
+  if (!SelectItemList.empty()) FocusGridRow(SelectItemList.front());
   SelectItemNodes();
-  const bool one = SelectItemList.size() == 1;
-  SetPopupEntries({.Alignment = SelectItemList.size() > 1,
-                   .LinkMenu = one && first->LinkedMenuID() > 0,
-                   .IHInterface = one && IsIHInterface && FProject.IH.IsIHIcon(first->Code())});
+  emit selectionChanged(TSelectionChange::Select);
 }
 
 void TDesignPage::SelectOnly(TPageItem* icon) {

@@ -156,11 +156,9 @@ void TPageHistory::Restore(const TPageState& state, const std::vector<int>& sele
     FPage->SelectItemList.push_back(item);
     emit FPage->itemChanged(item);
   }
-  if (!FPage->SelectItemList.empty()) {
-    FPage->FocusGridRow(FPage->SelectItemList.front());
-    FPage->ShowObjectProperty();
-  }
+  if (!FPage->SelectItemList.empty()) FPage->FocusGridRow(FPage->SelectItemList.front());
   FPage->SelectItemNodes();
+  emit FPage->selectionChanged(TSelectionChange::Select);
   FPage->UpdatePreview();
   FRecorded = std::make_shared<const TPageState>(state);
 }

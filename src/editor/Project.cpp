@@ -42,6 +42,12 @@ void TProject::RecordHistory() {
   connect(&FUndoStack, &QUndoStack::indexChanged, this, [this] { emit contentChanged(); });
 }
 
+void TProject::PushSavedStep(std::unique_ptr<QUndoCommand> step) {
+  const bool saved = FUndoStack.isClean();
+  FUndoStack.push(step.release());
+  if (saved) FUndoStack.setClean();
+}
+
 void TProject::MarkChanged() {
   SetModified(true);
   emit contentChanged();

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+#include <memory>
 
 class TProject : public QObject {
   Q_OBJECT
@@ -69,6 +70,9 @@ class TProject : public QObject {
   // Makes every page record its operations as steps of UndoStack from now on; the stack's
   // clean state becomes the saved state.
   void RecordHistory();
+  // Pushes a step whose change is already in the project's files (a bitmap replaced, the IH
+  // editor's OK): a project that was saved stays saved.
+  void PushSavedStep(std::unique_ptr<QUndoCommand> step);
 
   // Unsaved changes: set by every page operation that changed content, cleared by a save or
   // a load. modifiedChanged is emitted when the state flips. Setting it moves the stack's

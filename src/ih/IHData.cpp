@@ -1,5 +1,6 @@
 #include "ih/IHData.h"
 
+#include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/Xml.h"
 
@@ -86,6 +87,10 @@ void TIHInterfaceTable::LoadIHInterface(const QString& projectFolder) {
 }
 
 void TIHInterfaceTable::SaveIHInterface(const QString& folder) const {
+  WriteFileAtomically(folder + QStringLiteral("IHInterface.xml"), IHInterfaceBytes());
+}
+
+QByteArray TIHInterfaceTable::IHInterfaceBytes() const {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Root");
   XmlSetText(root, "CurrIHHeadData", FromAnsi(CurrentIHHeadData));
@@ -107,7 +112,7 @@ void TIHInterfaceTable::SaveIHInterface(const QString& folder) const {
       }
     }
   }
-  SaveXmlFile(doc, folder + QStringLiteral("IHInterface.xml"));
+  return XmlToBytes(doc);
 }
 
 void TIHInterfaceTable::ClearIHInterface() { FreeListObjects(IHInterfaceList); }

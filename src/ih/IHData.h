@@ -43,6 +43,8 @@ class TIHInterfaceTable {
   void LoadIHInterface(const QString& projectFolder);
   // Writes folder + "IHInterface.xml" (through a temporary file; throws TError on failure).
   void SaveIHInterface(const QString& folder) const;
+  // The bytes SaveIHInterface writes.
+  QByteArray IHInterfaceBytes() const;
   // Empties IHInterfaceList.
   void ClearIHInterface();
 };

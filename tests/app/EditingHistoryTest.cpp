@@ -5,12 +5,14 @@
 #include "app/ui/LibraryPanel.h"
 #include "editor/ui/DesignFrame.h"
 #include "editor/ui/ObjectGridView.h"
+#include "editor/ui/ObjectPropertyList.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
 #include <QUndoStack>
+#include <functional>
 
 namespace {
 
@@ -138,7 +140,7 @@ TEST_F(EditingHistory, RubberBandEscSelectAllAndCtrlClickSelectAsInLayoutTools) 
   QTest::mouseMove(frame, At(210, 120));
   QTest::mouseRelease(frame, Qt::LeftButton, {}, At(210, 120));
   EXPECT_EQ(SelectedCodes(), QList<int>({1, 2})) << "what the band touches";
-  EXPECT_EQ(page->ObjectPropertyValues().at(0), "1") << "the inspector shows the first";
+  EXPECT_EQ(frame->ObjectPropertyList()->Value(0), "1") << "the inspector shows the first";
   Key(Qt::Key_Escape);
   EXPECT_EQ(SelectedCodes(), QList<int>());
   Key(Qt::Key_A, Qt::ControlModifier);
@@ -153,6 +155,33 @@ TEST_F(EditingHistory, RubberBandEscSelectAllAndCtrlClickSelectAsInLayoutTools) 
   QTest::mouseClick(frame, Qt::LeftButton, {}, At(500, 300));
   EXPECT_EQ(SelectedCodes(), QList<int>()) << "a click on empty space clears";
   EXPECT_EQ(window->Lifecycle().UndoStack()->count(), 0) << "selecting changes nothing";
+}
+
+TEST_F(EditingHistory, TheInspectorSaysHowManyIconsAreSelectedAndShowsTheFirst) {
+  TObjectPropertyList* inspector = frame->ObjectPropertyList();
+  EXPECT_EQ(inspector->Caption(), "No icon selected");
+  const struct {
+    const char* gesture;
+    std::function<void()> act;
+    QString caption;
+    QString firstCode;
+  } cases[] = {
+      {"Ctrl+A", [&] { Key(Qt::Key_A, Qt::ControlModifier); }, "3 icons selected, the first shown", "1"},
+      {"Ctrl+click on the first",
+       [&] { QTest::mouseClick(frame, Qt::LeftButton, Qt::ControlModifier, At(110, 110)); },
+       "2 icons selected, the first shown", "2"},
+      {"Delete", [&] { Key(Qt::Key_Delete); }, "No icon selected", "2"},
+      {"undo", [&] { Key(Qt::Key_Z, Qt::ControlModifier); }, "2 icons selected, the first shown", "2"},
+      {"Esc", [&] { Key(Qt::Key_Escape); }, "No icon selected", "2"},
+      {"click", [&] { QTest::mouseClick(frame, Qt::LeftButton, {}, At(310, 110)); }, "1 icon selected", "3"},
+      {"Shift+click", [&] { QTest::mouseClick(frame, Qt::LeftButton, Qt::ShiftModifier, At(110, 110)); },
+       "2 icons selected, the first shown", "3"},
+  };
+  for (const auto& c : cases) {
+    c.act();
+    EXPECT_EQ(inspector->Caption(), c.caption) << c.gesture;
+    EXPECT_EQ(inspector->Value(0), c.firstCode) << c.gesture;
+  }
 }
 
 TEST_F(EditingHistory, AtTwoHundredPercentADropLandsOnTheSamePagePixel) {

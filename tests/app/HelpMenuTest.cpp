@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QUrl>
+#include <functional>
 
 // Found by argument lookup: the entry's type lives in the global namespace.
 std::ostream& operator<<(std::ostream& out, const TShortcutEntry& entry) {
@@ -58,23 +60,63 @@ TEST_F(HelpMenu, IsTheLastMenuAndShownWithoutAProject) {
   EXPECT_EQ(items, QStringList({"Keyboard Shortcuts", "Documentation", "-", "About Pagewright"}));
 }
 
+TEST_F(HelpMenu, EveryCommandOfTheMenuBarShowsAShortcutOfItsOwn) {
+  // The recent projects are a list of folders, not commands.
+  const QMenu* recent = window->findChild<QMenu*>("Menu_RecentProjects");
+  QStringList without;
+  QMap<QString, QString> owner;  // a shortcut two actions share does nothing in Qt
+  std::function<void(const QMenu*, const QString&)> visit = [&](const QMenu* menu, const QString& path) {
+    for (const QAction* action : menu->actions()) {
+      const QString name = path + " > " + action->text();
+      if (action->menu()) {
+        if (action->menu() != recent) visit(action->menu(), name);
+        continue;
+      }
+      if (action->isSeparator()) continue;
+      if (action->shortcuts().isEmpty()) without << name;
+      for (const QKeySequence& keys : action->shortcuts()) {
+        const QString text = keys.toString();
+        EXPECT_FALSE(owner.contains(text)) << text.toStdString() << ": " << owner.value(text).toStdString()
+                                           << " and " << name.toStdString();
+        owner.insert(text, name);
+      }
+    }
+  };
+  for (const QAction* item : window->menuBar()->actions())
+    if (item->menu()) visit(item->menu(), item->text());
+  EXPECT_TRUE(without.isEmpty()) << without.join(", ").toStdString();
+  EXPECT_GE(owner.size(), 25);
+}
+
 TEST_F(HelpMenu, TheShortcutTableHoldsEveryShortcutOfTheWindowsActions) {
   const std::vector<TShortcutEntry> expected = {
       {"Project > New Project", Native(QKeySequence("Ctrl+N"))},
       {"Project > Open Project", Native(QKeySequence("Ctrl+O"))},
+      {"Project > Edit Project Info", Native(QKeySequence("Ctrl+E"))},
       {"Project > Save Project", Native(QKeySequence("Ctrl+S"))},
+      {"Project > Save As Project", Native(QKeySequence("Ctrl+Shift+S"))},
+      {"Project > Close Project", Native(QKeySequence("Ctrl+W"))},
+      {"Project > Manage Background", Native(QKeySequence("Ctrl+B"))},
+      {"Project > Open Icon Folder", Native(QKeySequence("Ctrl+Shift+O"))},
+      {"Project > Export Page Image...", Native(QKeySequence("Ctrl+Shift+E"))},
       {"Project > Exit", Native(QKeySequence("Ctrl+Q"))},
       {"Edit > Undo", Native(QKeySequence::Undo)},
       {"Edit > Redo", Native(QKeySequence("Ctrl+Shift+Z")) + "; " + Native(QKeySequence("Ctrl+Y"))},
       {"Edit > Delete", Native(QKeySequence::Delete)},
       {"Edit > Select All", Native(QKeySequence::SelectAll)},
       {"Edit > Edit IH Interface...", Native(QKeySequence("Ctrl+I"))},
+      {"View > Show ToolWindow", Native(QKeySequence("Ctrl+T"))},
+      {"View > Show Icon", Native(QKeySequence("Ctrl+Shift+I"))},
       {"View > Zoom In", Native(QKeySequence::ZoomIn)},
       {"View > Zoom Out", Native(QKeySequence::ZoomOut)},
       {"View > Actual Size", Native(QKeySequence("Ctrl+0"))},
       {"View > History", Native(QKeySequence("Ctrl+H"))},
+      {"View > Problems", Native(QKeySequence("Ctrl+Shift+M"))},
+      {"Output > Output Config", Native(QKeySequence("F9"))},
       {"Output > Simulator", Native(QKeySequence("F5"))},
+      {"Help > Keyboard Shortcuts", Native(QKeySequence("Ctrl+/"))},
       {"Help > Documentation", Native(QKeySequence(QKeySequence::HelpContents))},
+      {"Help > About Pagewright", Native(QKeySequence("Ctrl+F1"))},
   };
   EXPECT_EQ(CollectShortcuts(*window), expected);
 

@@ -1,6 +1,9 @@
-// The editing rules of a design page, on the page's data alone.
+// The editing rules of a design page, on the page's data; the popup entries and the
+// inspector values the page's selection decides are read from the views that keep them.
 #include "EditorFixture.h"
 
+#include "editor/ui/DesignFrame.h"
+#include "editor/ui/ObjectPropertyList.h"
 #include "ih/IHData.h"
 
 using Messages = std::vector<std::pair<int, qintptr>>;
@@ -94,8 +97,9 @@ TEST_F(DesignPageTest, SelectionDecidesWhichPopupEntriesShow) {
     auto page = MakePage();
     page->IsIHInterface = c.ihPage;
     TPageItem* icon = Place(*page, c.code, 0, 0);
+    const TDesignFrame frame(page.get());
     page->SelectImageItem(icon, c.ctrl);
-    const TPopupEntries& entries = page->PopupEntries();
+    const TPopupEntries& entries = frame.PopupEntries();
     EXPECT_EQ(entries.Alignment, c.alignment) << c.code;
     EXPECT_EQ(entries.LinkMenu, c.link) << c.code;
     EXPECT_EQ(entries.IHInterface, c.ihEntry) << c.code;
@@ -321,7 +325,8 @@ TEST_F(DesignPageTest, EdgeAlignmentLinesUpTheSelection) {
 TEST_F(DesignPageTest, GridAndInspectorShowDeviceUnits) {
   AddIcon(5, 42, 22, rtiButton, "Door", "7", 3);
   auto page = MakePage();
-  EXPECT_EQ(page->ObjectPropertyValues(), QStringList(10, "0"));
+  const TObjectPropertyList inspector(page.get());
+  EXPECT_EQ(inspector.ObjectPropertyValues(), QStringList(10, "0"));
   TPageItem* icon = Place(*page, 5, 100, 50, true, 4, 3);
   const TObjectGridRecord& row = page->Grid.Record(0);
   EXPECT_EQ(row.Code, 5);
@@ -330,8 +335,9 @@ TEST_F(DesignPageTest, GridAndInspectorShowDeviceUnits) {
   EXPECT_EQ(row.Top, 12);
   EXPECT_EQ(row.Tab, 4);
   page->SelectImageItem(icon, false);
-  EXPECT_EQ(page->ObjectPropertyValues(),
+  EXPECT_EQ(inspector.ObjectPropertyValues(),
             QStringList({"5", "Door", "005-Door.bmp", "Button", "3", "7", "10", "5", "25", "12"}));
+  EXPECT_EQ(TDesignPage::ObjectPropertyValuesOf(*icon), inspector.ObjectPropertyValues());
 }
 
 TEST_F(DesignPageTest, TabEditsAreHeldToZeroToFifteen) {
@@ -395,9 +401,10 @@ TEST_F(DesignPageTest, GridClickOffersTheLinkAndKeepsTheIHEntry) {
   AddIcon(1, 20, 20, ritSubMenu, "Link", "1");
   auto page = MakePage();
   Place(*page, 1, 0, 0);
+  const TDesignFrame frame(page.get());
   page->SelectGridRow(0);
-  EXPECT_TRUE(page->PopupEntries().LinkMenu);
-  EXPECT_FALSE(page->PopupEntries().Alignment);
+  EXPECT_TRUE(frame.PopupEntries().LinkMenu);
+  EXPECT_FALSE(frame.PopupEntries().Alignment);
 
   auto readOnly = MakePage(false);
   Place(*readOnly, 1, 0, 0);

@@ -1,8 +1,9 @@
-// The IH interface editor: its frames, its height, and OK writing the file before keeping
-// the edits.
+// The IH interface editor: its frames, its height, OK writing the file before keeping the
+// edits, and OK as a step of the project's history.
 #include "TestSupport.h"
 
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "ih/IHData.h"
 #include "ih/ui/IHFrame.h"
 #include "ih/ui/IHInterfaceForm.h"
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QUndoStack>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,14 @@ class IHInterfaceForm : public ::testing::Test {
     return control;
   }
   QString SavedFile() const { return QString::fromUtf8(ReadFileBytes(TestProject().ProjectPath + "IHInterface.xml")); }
+  // The head and every command of every record, as text to compare.
+  static QStringList IHValues() {
+    QStringList values{QString::fromLatin1(TestProject().IH.CurrentIHHeadData)};
+    for (const auto& record : TestProject().IH.IHInterfaceList)
+      for (const auto& cmd : record->CmdList)
+        values << QStringLiteral("%1 %2 %3 %4").arg(record->IconCode).arg(cmd->CmdName).arg(cmd->Enable).arg(cmd->Cmd);
+    return values;
+  }
 
   QTemporaryDir dir;
   TDesignPage* Page = nullptr;
@@ -256,6 +266,95 @@ TEST_F(IHInterfaceForm, AFailedWriteKeepsThePreviousValuesAndTheDialogOpen) {
   EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "changed");
   EXPECT_FALSE(record->FindCmd("Cmd_Close")->Enable);
   EXPECT_EQ(TestProject().IH.CurrentIHHeadData, "#");
+}
+
+// OK in the dialog with real clicks and typing: Cmd_Open unticked, Cmd_Status retyped, a new head.
+void EditAndConfirm(TDesignPage& page) {
+  TIHInterfaceForm form(page);
+  form.show();
+  TIHFrame* frame = form.Frames().at(0);
+  QTest::mouseClick(frame->findChild<QCheckBox*>("CB_Cmd_Open"), Qt::LeftButton, Qt::NoModifier, {4, 4});
+  QLineEdit* status = frame->findChild<QLineEdit*>("Edit_Cmd_Status");
+  status->selectAll();
+  QTest::keyClicks(status, "lamp on");
+  form.Edit_IHHeadData()->selectAll();
+  QTest::keyClicks(form.Edit_IHHeadData(), "#");
+  QTest::mouseClick(form.Btn_OK(), Qt::LeftButton);
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(IHInterfaceForm, OKIsOneStepWhoseUndoAndRedoPutBackTheRecordsAndTheFileByteForByte) {
+  AddIcon(20, ritSubMenu);
+  AddRecord(20, ihtLighting);
+  AddRecord(99, ihtCurtain);
+  Place(20);
+  const QString path = TestProject().ProjectPath + "IHInterface.xml";
+  // The file as another tool left it: undo brings back its very bytes, comment included.
+  TestProject().IH.SaveIHInterface(TestProject().ProjectPath);
+  const QByteArray originalFile = ReadFileBytes(path) + "<!-- written by hand -->\r\n";
+  WriteTextFile(path, originalFile);
+  const QStringList originalValues = IHValues();
+  QUndoStack& stack = TestProject().UndoStack();
+  stack.setClean();
+
+  EditAndConfirm(*Page);
+  ASSERT_EQ(stack.count(), 1);
+  EXPECT_EQ(stack.undoText(), "Edit IH Interface");
+  EXPECT_TRUE(stack.isClean()) << "the file is written: a saved project stays saved";
+  const QByteArray editedFile = ReadFileBytes(path);
+  const QStringList editedValues = IHValues();
+  ASSERT_NE(editedValues, originalValues);
+  EXPECT_TRUE(editedValues.contains("20 Cmd_Status 1 lamp on"));
+  EXPECT_TRUE(editedValues.contains("20 Cmd_Open 0 Open20"));
+
+  for (int round = 0; round < 2; ++round) {
+    stack.undo();
+    EXPECT_EQ(IHValues(), originalValues) << round;
+    EXPECT_EQ(ReadFileBytes(path), originalFile) << round;
+    stack.redo();
+    EXPECT_EQ(IHValues(), editedValues) << round;
+    EXPECT_EQ(ReadFileBytes(path), editedFile) << round;
+  }
+  EXPECT_TRUE(ui.Errors.isEmpty());
+
+  // OK without a change is no step.
+  TIHInterfaceForm unchanged(*Page);
+  unchanged.Btn_OKClick();
+  EXPECT_EQ(stack.count(), 1);
+}
+
+TEST_F(IHInterfaceForm, AnUndoOrRedoThatCannotWriteTheFileLeavesMemoryAsTheFileAndLeavesTheHistory) {
+  const struct { const char* name; bool undoFirst; bool undo; } cases[] = {
+      {"undo", false, true}, {"redo", true, false}};
+  AddIcon(20, ritSubMenu);
+  AddRecord(20, ihtLighting);
+  Place(20);
+  const QString writable = TestProject().ProjectPath;
+  // A folder below a regular file cannot be created, whoever runs the test.
+  WriteTextFile(writable + "blocker", "x");
+  for (const auto& c : cases) {
+    QUndoStack& stack = TestProject().UndoStack();
+    stack.clear();
+    ui.Errors.clear();
+    EditAndConfirm(*Page);
+    ASSERT_EQ(stack.count(), 1) << c.name;
+    if (c.undoFirst) stack.undo();
+    const QStringList heldValues = IHValues();
+    const QByteArray heldFile = ReadFileBytes(writable + "IHInterface.xml");
+
+    TestProject().ProjectPath = writable + "blocker/project/";
+    if (c.undo)
+      stack.undo();
+    else
+      stack.redo();
+    TestProject().ProjectPath = writable;
+
+    ASSERT_EQ(ui.Errors.size(), 1) << c.name;
+    EXPECT_TRUE(ui.Errors[0].contains("IHInterface.xml")) << ui.Errors[0].toStdString();
+    EXPECT_EQ(IHValues(), heldValues) << c.name;
+    EXPECT_EQ(ReadFileBytes(writable + "IHInterface.xml"), heldFile) << c.name;
+    EXPECT_EQ(stack.count(), 0) << c.name << ": the history would claim what neither memory nor file holds";
+  }
 }
 
 TEST_F(IHInterfaceForm, CancelChangesNothing) {

@@ -365,6 +365,7 @@ void TUserMainForm::CreateProblemsWindow() {
   ProblemsPanel()->ProjectSource = [this]() -> const TProject* { return Project(); };
   FShowProblems = FMenuView->addAction(QStringLiteral("Problems"));
   FShowProblems->setObjectName(QStringLiteral("Menu_Problems"));
+  FShowProblems->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
   FShowProblems->setCheckable(true);
   FShowProblems->setChecked(OpenProgramSettings()->value(SettingsKeys::ShowProblems, true).toBool());
   connect(FShowProblems, &QAction::triggered, this, [this](bool checked) {

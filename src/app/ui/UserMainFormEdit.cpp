@@ -5,6 +5,7 @@
 
 #include "app/ProgramSettings.h"
 #include "editor/DesignPage.h"
+#include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
 #include "ih/IHData.h"
 #include "model/SharedState.h"
@@ -98,6 +99,24 @@ void TUserMainForm::CreateEditCommands() {
   FExit = AddCommand(FMenuProject, "Menu_Exit", QStringLiteral("Exit"), [this] { close(); });
   FExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   FExit->setMenuRole(QAction::QuitRole);
+
+  // The other commands of the menus get a shortcut each, so every menu shows one beside every
+  // command. None may repeat another: Qt ignores a shortcut two actions share.
+  const std::pair<QAction*, QKeySequence> shortcuts[] = {
+      {FEditProjectInfo, QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {FSaveAsProject, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {FCloseProject, QKeySequence(Qt::CTRL | Qt::Key_W)},
+      {FManageBackground, QKeySequence(Qt::CTRL | Qt::Key_B)},
+      {FOpenIconFolder, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+      {FExportPageImage, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+      {FShowToolWindow, QKeySequence(Qt::CTRL | Qt::Key_T)},
+      {FIconView, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+      {FOutputConfig, QKeySequence(Qt::Key_F9)},
+      {FMenuHelp->findChild<QAction*>(QStringLiteral("Menu_KeyboardShortcuts")), QKeySequence(Qt::CTRL | Qt::Key_Slash)},
+      {FMenuHelp->findChild<QAction*>(QStringLiteral("Menu_About")), QKeySequence(Qt::CTRL | Qt::Key_F1)},
+  };
+  for (const auto& [action, keys] : shortcuts)
+    if (action) action->setShortcut(keys);
 }
 
 void TUserMainForm::RestoreLayout() {
@@ -115,11 +134,7 @@ void TUserMainForm::ShowUndoStack() {
 }
 
 void TUserMainForm::PushSavedStep(std::unique_ptr<QUndoCommand> step) {
-  QUndoStack* stack = FLifecycle.UndoStack();
-  if (!stack) return;
-  const bool saved = stack->isClean();
-  stack->push(step.release());
-  if (saved) stack->setClean();
+  if (TProject* project = FLifecycle.Project()) project->PushSavedStep(std::move(step));
 }
 
 void TUserMainForm::ShowZoom(int percent) {

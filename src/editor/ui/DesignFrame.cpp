@@ -67,7 +67,7 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
   connect(page, &TDesignPage::itemChanged, this, &TDesignFrame::RepaintItem);
   connect(page, &TDesignPage::cleared, this, [this] { update(); });
   connect(page, &TDesignPage::focusRequested, this, [this] { setFocus(Qt::MouseFocusReason); });
-  connect(page, &TDesignPage::popupEntriesChanged, this, &TDesignFrame::ApplyPopupEntries);
+  connect(page, &TDesignPage::selectionChanged, this, &TDesignFrame::FollowSelection);
   connect(page, &TDesignPage::editableChanged, this, &TDesignFrame::DoInitToolWindow);
   connect(page, &QObject::destroyed, this, &TDesignFrame::PageDestroyed);
 
@@ -77,6 +77,7 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
 
   DoInitToolWindow(page->Editable);
   SetToolWindowVisible(false);
+  FollowSelection(TSelectionChange::Select);  // a page may hold a selection already
 }
 
 TDesignFrame::~TDesignFrame() = default;
@@ -244,8 +245,29 @@ void TDesignFrame::CreatePopupMenu() {
   connect(FMenuIHInterface, &QAction::triggered, this, &TDesignFrame::Menu_IHInterfaceClick);
 }
 
+TPopupEntries TDesignFrame::PopupEntriesAfter(const TDesignPage& page, TSelectionChange how,
+                                              const TPopupEntries& before) {
+  const TPageItem* first = page.SelectItemList.empty() ? nullptr : page.SelectItemList.front();
+  const bool one = page.SelectItemList.size() == 1;
+  const bool linked = one && first->LinkedMenuID() > 0;
+  switch (how) {
+    case TSelectionChange::CtrlClick: return {.Alignment = true, .LinkMenu = false, .IHInterface = false};
+    case TSelectionChange::GridRow: return {.Alignment = false, .LinkMenu = linked, .IHInterface = before.IHInterface};
+    case TSelectionChange::Select: break;
+  }
+  return {.Alignment = page.SelectItemList.size() > 1,
+          .LinkMenu = linked,
+          .IHInterface = one && page.IsIHInterface && page.Project().IH.IsIHIcon(first->Code())};
+}
+
+void TDesignFrame::FollowSelection(TSelectionChange how) {
+  if (!FPage) return;
+  FPopupEntries = PopupEntriesAfter(*FPage, how, FPopupEntries);
+  ApplyPopupEntries();
+}
+
 void TDesignFrame::ApplyPopupEntries() {
-  const TPopupEntries& entries = FPage->PopupEntries();
+  const TPopupEntries& entries = FPopupEntries;
   for (QAction* action : {FMenuLeftAlignment, FMenuRightAlignment, FMenuTopAlignment, FMenuBottomAlignment})
     action->setVisible(entries.Alignment);
   FMenuLinkMenu->setVisible(entries.LinkMenu);

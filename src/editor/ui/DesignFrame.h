@@ -22,6 +22,14 @@ class TObjectPropertyList;
 class TOSDLayerTree;
 class TPageHistory;
 
+// Which entries of the page's popup menu are shown. "Bring to Front" and "Send to Back" are
+// never shown.
+struct TPopupEntries {
+  bool Alignment = false;    // "Left/Right/Top/Bottom Alignment"
+  bool LinkMenu = false;     // "Go to Link Menu"
+  bool IHInterface = false;  // "Edit IH Interface"
+};
+
 class TDesignFrame : public QWidget {
   Q_OBJECT
 
@@ -71,6 +79,12 @@ class TDesignFrame : public QWidget {
   QAction* Menu_BottomAlignment() const { return FMenuBottomAlignment; }
   QAction* Menu_LinkMenu() const { return FMenuLinkMenu; }
   QAction* Menu_IHInterface() const { return FMenuIHInterface; }
+  // The entries the popup shows, as the page's last selection change decided.
+  const TPopupEntries& PopupEntries() const { return FPopupEntries; }
+  // The entries after a change of the page's selection: Alignment for several icons, the
+  // link and the IH editor for one; a Ctrl+click offers Alignment alone, a grid row keeps
+  // the IH entry as it was.
+  static TPopupEntries PopupEntriesAfter(const TDesignPage& page, TSelectionChange how, const TPopupEntries& before);
 
   // --- Operations ---
   // Drops a library icon with the cursor at a page point (what a drop of IconCodeMimeType
@@ -131,6 +145,7 @@ class TDesignFrame : public QWidget {
   void CreateToolViews() const;
   void CreatePopupMenu();
   void ApplyPopupEntries();
+  void FollowSelection(TSelectionChange how);
   // True when at least one command of the popup menu is shown (separators do not count).
   bool PopupHasVisibleEntry() const;
   void LayoutToolWindow();
@@ -177,6 +192,7 @@ class TDesignFrame : public QWidget {
   QRadioButton* FRB7Inch = nullptr;
 
   QMenu* FPopMenu = nullptr;
+  TPopupEntries FPopupEntries;
   QAction* FMenuBringToFront = nullptr;
   QAction* FMenuSendToBack = nullptr;
   QAction* FMenuLeftAlignment = nullptr;

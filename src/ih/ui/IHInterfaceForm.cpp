@@ -3,6 +3,7 @@
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "ih/IHData.h"
+#include "ih/IHEditStep.h"
 #include "ih/ui/IHFrame.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
@@ -16,30 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
-#include <utility>
-
-namespace {
-
-// The values the editor can change (the head and every command's flag and text), kept so
-// that a failed write can put them back.
-class TIHValuesSnapshot {
- public:
-  explicit TIHValuesSnapshot(TIHInterfaceTable& table) : FTable(table), FHead(table.CurrentIHHeadData) {
-    for (const auto& record : table.IHInterfaceList)
-      for (const auto& cmd : record->CmdList) FCommands.push_back({cmd.get(), *cmd});
-  }
-  void Restore() const {
-    FTable.CurrentIHHeadData = FHead;
-    for (const auto& [cmd, saved] : FCommands) *cmd = saved;
-  }
-
- private:
-  TIHInterfaceTable& FTable;
-  QByteArray FHead;
-  std::vector<std::pair<TIHCmd*, TIHCmd>> FCommands;
-};
-
-}  // namespace
 
 TIHInterfaceForm::TIHInterfaceForm(TDesignPage& page, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -124,16 +101,12 @@ void TIHInterfaceForm::ApplyAndSave() {
   if (head.size() > HeadLength)
     throw TError(QStringLiteral("The interface head \"%1\" takes %2 bytes; it must be a single byte.")
                      .arg(FEditIHHeadData->text(), QString::number(head.size())));
-  // The file is written first; memory keeps the edits only once the file holds them.
-  const TIHValuesSnapshot previous(FProject.IH);
-  FProject.IH.CurrentIHHeadData = head;
-  for (TIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
-  try {
-    FProject.IH.SaveIHInterface(FProject.ProjectPath);
-  } catch (...) {
-    previous.Restore();
-    throw;
-  }
+  TProject* project = &FProject;
+  auto step = EditIHInterface(FProject.IH, [project] { return project->ProjectPath; }, [this, &head] {
+    FProject.IH.CurrentIHHeadData = head;
+    for (TIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
+  });
+  if (step) FProject.PushSavedStep(std::move(step));
 }
 
 void TIHInterfaceForm::Btn_OKClick() {

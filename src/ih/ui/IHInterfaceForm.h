@@ -1,7 +1,7 @@
 #pragma once
 // The modal dialog "IH Interface": the commands of the IH icons on the current design page,
 // one frame per IH icon, and the interface head byte. OK writes IHInterface.xml and only
-// then keeps the edits; Cancel keeps nothing.
+// then keeps the edits, as one step of the project's history; Cancel keeps nothing.
 #include <QDialog>
 #include <vector>
 
@@ -37,7 +37,8 @@ class TIHInterfaceForm : public QDialog {
   QPushButton* Btn_Cancel() const { return FBtnCancel; }
 
   // Writes the edited head and commands to IHInterface.xml and keeps them in memory once the
-  // file is written; on failure shows the error, keeps the previous values and stays open.
+  // file is written ("Edit IH Interface" on the undo stack); on failure shows the error, keeps
+  // the previous values and stays open.
   void Btn_OKClick();
 
  protected:
