@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::size_t icons = 0;
-  for (const auto& page : Bench().DesignPages()) icons += page->ItemList.size();
+  for (const auto& page : Bench().DesignPages()) icons += page->ItemList().size();
   if (Bench().DesignPages().size() != 100 || icons != 4000) {
     std::fprintf(stderr, "bench_design_checks: the project has %zu pages and %zu icons, not 100 and 4000\n",
                  Bench().DesignPages().size(), icons);

@@ -97,8 +97,8 @@ void BM_DragStep30Icons(benchmark::State& state) {
   TDesignFrame frame(page.get());
   frame.resize(frame.sizeHint());
   frame.show();
-  for (int i = 1; i <= 30; ++i) page->SelectImageItem(page->ItemList[static_cast<size_t>(i)].get(), true);
-  const QPoint start = page->ItemList[1]->Bounds().center();
+  for (int i = 1; i <= 30; ++i) page->SelectImageItem(page->ItemList()[static_cast<size_t>(i)].get(), true);
+  const QPoint start = page->ItemList()[1]->Bounds().center();
   QMouseEvent press(QEvent::MouseButtonPress, start, frame.mapToGlobal(start), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&frame, &press);

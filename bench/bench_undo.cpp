@@ -64,10 +64,10 @@ void BM_UndoRedoMoveOfAllIcons(benchmark::State& state) {
   new TPageHistory(page.get(), &stack);
   {
     const TPageHistory::TGroup drag(page.get());
-    page->MoveSelected(page->ItemList[1].get(), 8, 8);
+    page->MoveSelected(page->ItemList()[1].get(), 8, 8);
     page->AlignmentSelected();
   }
-  if (stack.count() != 1 || page->ItemList[1]->Left != 48) {
+  if (stack.count() != 1 || page->ItemList()[1]->Left != 48) {
     state.SkipWithError("the move was not one step");
     return;
   }
@@ -99,8 +99,8 @@ void BM_MemoryOf1000Steps(benchmark::State& state) {
     auto stack = std::make_unique<QUndoStack>();
     stack->setUndoLimit(0);
     new TPageHistory(page.get(), stack.get());
-    TPageItem* first = page->ItemList[1].get();
-    TPageItem* second = page->ItemList[2].get();
+    TPageItem* first = page->ItemList()[1].get();
+    TPageItem* second = page->ItemList()[2].get();
     state.ResumeTiming();
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < 1000; ++i) {

@@ -97,7 +97,7 @@ bool IconInside(const TPageItem& icon, qint64 left, qint64 top, qint64 width, qi
 std::vector<const TPageItem*> FirstPlacements(const TDesignPage& page) {
   std::vector<const TPageItem*> icons;
   QSet<int> seen;
-  for (const auto& item : page.ItemList)
+  for (const auto& item : page.ItemList())
     if (item->RIcon && !seen.contains(item->Code())) {
       seen.insert(item->Code());
       icons.push_back(item.get());
@@ -122,7 +122,7 @@ void CheckOverlaps(TRuleRun& run) {
   for (const TCheckedMenu& menu : run.Project.Menus) {
     if (!menu.Page) continue;
     std::vector<const TPageItem*> icons;
-    for (const auto& item : menu.Page->ItemList)
+    for (const auto& item : menu.Page->ItemList())
       if (TakesPartInOverlapTest(*item)) icons.push_back(item.get());
     for (size_t i = 0; i < icons.size(); ++i)
       for (size_t j = i + 1; j < icons.size(); ++j) {
@@ -141,7 +141,7 @@ void CheckOutsidePage(TRuleRun& run) {
   const int height = run.Project.PageHeight;
   for (const TCheckedMenu& menu : run.Project.Menus) {
     if (!menu.Page) continue;
-    for (const auto& icon : menu.Page->ItemList)
+    for (const auto& icon : menu.Page->ItemList())
       if (!IconInside(*icon, 0, 0, width, height))
         run.Report(TSeverity::Error, menu, *icon,
                    QStringLiteral("Icon %1 at %2 reaches outside the %3 x %4 page.")
@@ -152,7 +152,7 @@ void CheckOutsidePage(TRuleRun& run) {
 void CheckOutsideLayer(TRuleRun& run) {
   for (const TCheckedMenu& menu : run.Project.Menus) {
     if (!menu.Page) continue;
-    for (const auto& icon : menu.Page->ItemList) {
+    for (const auto& icon : menu.Page->ItemList()) {
       const TOSDItem* layer = menu.Page->FindOSDItem(icon->LayerID);
       if (!layer) {
         run.Report(TSeverity::Warning, menu, *icon,
@@ -171,7 +171,7 @@ void CheckOutsideLayer(TRuleRun& run) {
 // The icons of a page that have a tab number, with it, in page order.
 std::vector<std::pair<int, const TPageItem*>> TabbedIcons(const TDesignPage& page) {
   std::vector<std::pair<int, const TPageItem*>> icons;
-  for (const auto& icon : page.ItemList) {
+  for (const auto& icon : page.ItemList()) {
     if (!HasFocusPlace(*icon)) continue;
     const int tab = page.GetIconTab(icon.get());
     if (tab >= 0) icons.emplace_back(tab, icon.get());
@@ -238,7 +238,7 @@ void CheckTabRange(TRuleRun& run) {
 void CheckCodeRange(TRuleRun& run) {
   for (const TCheckedMenu& menu : run.Project.Menus) {
     if (!menu.Page) continue;
-    for (const auto& icon : menu.Page->ItemList) {
+    for (const auto& icon : menu.Page->ItemList()) {
       const int code = icon->Code();
       if (code >= 0 && code <= LargestStoredCode) continue;
       run.Report(TSeverity::Error, menu, *icon,
@@ -252,7 +252,7 @@ void CheckCodeRange(TRuleRun& run) {
 void CheckLinks(TRuleRun& run) {
   for (const TCheckedMenu& menu : run.Project.Menus) {
     if (!menu.Page) continue;
-    for (const auto& icon : menu.Page->ItemList) {
+    for (const auto& icon : menu.Page->ItemList()) {
       const int target = icon->LinkedMenuID();
       if (target > 0 && !run.Project.MenuByID.contains(target))
         run.Report(TSeverity::Error, menu, *icon,
@@ -274,7 +274,7 @@ void CheckReachableMenus(TRuleRun& run) {
     const TDesignPage* page = pages.value(toVisit.front());
     toVisit.pop_front();
     if (!page) continue;
-    for (const auto& icon : page->ItemList) {
+    for (const auto& icon : page->ItemList()) {
       const int target = icon->LinkedMenuID();
       if (target > 0 && pages.contains(target) && !reached.contains(target)) {
         reached.insert(target);
@@ -356,7 +356,7 @@ void CheckIHCommandLengths(TRuleRun& run) {
   for (const TCheckedMenu& menu : IHMenus(run.Project))
     for (const TIHInterfaceItem* record : run.Project.IHRecords) {
       if (record->MenuID != menu.Menu->MenuID || !PageHasIcon(*menu.Page, record->IconCode)) continue;
-      const auto icon = std::find_if(menu.Page->ItemList.begin(), menu.Page->ItemList.end(),
+      const auto icon = std::find_if(menu.Page->ItemList().begin(), menu.Page->ItemList().end(),
                                      [&](const auto& item) { return item->Code() == record->IconCode; });
       for (const QString& name : IHTypeCommands(record->IHType)) {
         try {

@@ -8,7 +8,7 @@ std::vector<TPageItem*> ItemsOfFinding(const TDesignPage& page, const TFinding& 
   std::vector<TPageItem*> items;
   for (const int code : finding.Codes) {
     std::vector<TPageItem*> placed;
-    for (const auto& item : page.ItemList)
+    for (const auto& item : page.ItemList())
       if (item->Code() == code) placed.push_back(item.get());
     // Two icons of one code: only the one the finding points at (its corner, or the corner
     // where an overlap begins, lies inside it).
@@ -23,7 +23,7 @@ std::vector<TPageItem*> ItemsOfFinding(const TDesignPage& page, const TFinding& 
   }
   // Page order, as the grid and the layer tree list them.
   std::vector<TPageItem*> ordered;
-  for (const auto& item : page.ItemList)
+  for (const auto& item : page.ItemList())
     if (std::find(items.begin(), items.end(), item.get()) != items.end()) ordered.push_back(item.get());
   return ordered;
 }

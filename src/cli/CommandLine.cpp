@@ -318,7 +318,7 @@ int InfoCommand(const QStringList& arguments) {
   const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
   for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
-    const int icons = page ? static_cast<int>(page->ItemList.size()) : 0;
+    const int icons = page ? static_cast<int>(page->ItemList().size()) : 0;
     Out() << QStringLiteral("  %1_%2").arg(menu->MenuID).arg(menu->MenuName).leftJustified(24)
           << QStringLiteral("%1 icons").arg(icons, 3) << (menu->Editable ? "  editable" : "  read-only")
           << (menu->IsIHInterface ? "  IH" : "") << Qt::endl;

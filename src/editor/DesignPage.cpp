@@ -44,7 +44,7 @@ QString TDesignPage::PageName(int menuId) {
 }
 
 bool TDesignPage::Owns(const TPageItem* icon) const {
-  return icon && FindOwned(ItemList, icon) != ItemList.end();
+  return icon && FindOwned(FItemList, icon) != FItemList.end();
 }
 
 TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int left, int top) {
@@ -59,14 +59,21 @@ TPageItem* TDesignPage::AddIconItem(int tabIndex, int code, int layerId, int lef
   // The grid row first: a code the grid cannot hold refuses the whole placement, so no icon
   // is left on the page without its row.
   AddObjectGridRecord(raw);
-  ItemList.push_back(std::move(item));
+  FItemList.push_back(std::move(item));
+  emit itemAdded(raw);
+  return raw;
+}
+
+TPageItem* TDesignPage::AppendItem(std::unique_ptr<TPageItem> item) {
+  TPageItem* raw = item.get();
+  FItemList.push_back(std::move(item));
   emit itemAdded(raw);
   return raw;
 }
 
 void TDesignPage::LoadBaseOSDLayer() {
   for (const auto& layer : FProject.OSDLayerList) {
-    OSDItemList.push_back(std::make_unique<TOSDItem>(*layer));
+    FOSDItemList.push_back(std::make_unique<TOSDItem>(*layer));
   }
 }
 
@@ -78,21 +85,21 @@ TPageItem* TDesignPage::AddOSDImage(int osdId, int left, int top, int width, int
   item->CurrOSDColor = color;
   item->Visible = show;
   TPageItem* raw = item.get();
-  LayerItems.push_back(std::move(item));
+  FLayerItems.push_back(std::move(item));
   emit itemAdded(raw);
   return raw;
 }
 
 void TDesignPage::RemoveLayerItems() {
-  while (!LayerItems.empty()) {
-    emit itemAboutToBeRemoved(LayerItems.back().get());
-    LayerItems.pop_back();
+  while (!FLayerItems.empty()) {
+    emit itemAboutToBeRemoved(FLayerItems.back().get());
+    FLayerItems.pop_back();
   }
 }
 
 void TDesignPage::ApplyOSDLayers() {
   RemoveLayerItems();
-  for (const auto& layer : OSDItemList)
+  for (const auto& layer : FOSDItemList)
     if (layer->OSDID > 0)
       AddOSDImage(layer->OSDID, layer->Left, layer->Top, layer->Width, layer->Height, layer->Color,
                   layer->Show);
@@ -101,11 +108,11 @@ void TDesignPage::ApplyOSDLayers() {
 
 void TDesignPage::Clear() {
   ClearObjectGrid();
-  FreeListObjects(OSDItemList);
-  SelectItemList.clear();
-  while (!ItemList.empty()) {
-    emit itemAboutToBeRemoved(ItemList.back().get());
-    ItemList.pop_back();
+  FreeListObjects(FOSDItemList);
+  FSelectItemList.clear();
+  while (!FItemList.empty()) {
+    emit itemAboutToBeRemoved(FItemList.back().get());
+    FItemList.pop_back();
   }
   emit cleared();
 }
@@ -116,7 +123,7 @@ int TDesignPage::GetIconTab(const TPageItem* icon) const {
 }
 
 void TDesignPage::UpdateImageRule(const QStringList& availableIcons) {
-  for (const auto& item : ItemList)
+  for (const auto& item : FItemList)
     if (!item->CanEdit && availableIcons.contains(QString::number(item->Code()))) {
       item->CanEdit = true;
       emit itemChanged(item.get());
@@ -140,8 +147,8 @@ void TDesignPage::SetItemSelected(TPageItem* item, bool selected) {
 }
 
 void TDesignPage::ClearSelection() {
-  for (TPageItem* item : SelectItemList) SetItemSelected(item, false);
-  SelectItemList.clear();
+  for (TPageItem* item : FSelectItemList) SetItemSelected(item, false);
+  FSelectItemList.clear();
 }
 
 void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
@@ -149,10 +156,10 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
   emit focusRequested();
   if (ctrlStatus) {
     if (image->Selected) {
-      SelectItemList.erase(std::find(SelectItemList.begin(), SelectItemList.end(), image));
+      FSelectItemList.erase(std::find(FSelectItemList.begin(), FSelectItemList.end(), image));
       SetItemSelected(image, false);
     } else {
-      SelectItemList.push_back(image);
+      FSelectItemList.push_back(image);
       SetItemSelected(image, true);
       SelectItemNodes();
       FocusGridRow(image);
@@ -162,7 +169,7 @@ void TDesignPage::SelectImageItem(TPageItem* image, bool ctrlStatus) {
   }
   if (image->Selected) return;  // keeps a group for a group drag
   ClearSelection();
-  SelectItemList.push_back(image);
+  FSelectItemList.push_back(image);
   SetItemSelected(image, true);
   SelectItemNodes();
   FocusGridRow(image);
@@ -182,7 +189,7 @@ void TDesignPage::SelectItems(const std::vector<TPageItem*>& items) {
 
 void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
   bool moved = false;
-  for (TPageItem* item : SelectItemList) {
+  for (TPageItem* item : FSelectItemList) {
     if (!item->CanEdit || item->IsBackground()) continue;
     item->SetBounds(item->Left + dx, item->Top + dy, item->Width, item->Height);
     emit itemChanged(item);
@@ -194,7 +201,7 @@ void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
 QPoint TDesignPage::AlignmentSelected() {
   QPoint last;
   bool moved = false;
-  for (TPageItem* item : SelectItemList) {
+  for (TPageItem* item : FSelectItemList) {
     if (item->IsBackground()) return last;
     int x = SnapToGrid(item->Left);
     int y = SnapToGrid(item->Top);
@@ -238,7 +245,7 @@ void TDesignPage::KeyUpMessage(int key) {
 }
 
 bool TDesignPage::MoveSelectedByKey(int key) {
-  for (TPageItem* item : SelectItemList) {
+  for (TPageItem* item : FSelectItemList) {
     if (item->IsBackground() || !item->CanEdit) return false;
     QPoint to(item->Left, item->Top);
     switch (key) {
@@ -263,17 +270,17 @@ bool TDesignPage::MoveSelectedByKey(int key) {
 void TDesignPage::RemoveIcon(TPageItem* icon) {
   emit itemAboutToBeRemoved(icon);
   DeleteObjectGridRecord(icon);
-  SelectItemList.erase(std::remove(SelectItemList.begin(), SelectItemList.end(), icon),
-                       SelectItemList.end());
-  ItemList.erase(FindOwned(ItemList, icon));
+  FSelectItemList.erase(std::remove(FSelectItemList.begin(), FSelectItemList.end(), icon),
+                       FSelectItemList.end());
+  FItemList.erase(FindOwned(FItemList, icon));
 }
 
 bool TDesignPage::DeleteSelected() {
-  if (SelectItemList.empty()) return false;
+  if (FSelectItemList.empty()) return false;
   bool deleted = false;
   bool complete = true;
-  while (!SelectItemList.empty()) {
-    TPageItem* item = SelectItemList.back();
+  while (!FSelectItemList.empty()) {
+    TPageItem* item = FSelectItemList.back();
     if (!item->IsIcon() || item->IsBackground() || !item->CanEdit) {
       complete = false;
       break;
@@ -289,30 +296,30 @@ bool TDesignPage::DeleteSelected() {
 }
 
 void TDesignPage::AlignSelectedEdges(int direction) {
-  if (std::any_of(SelectItemList.begin(), SelectItemList.end(),
+  if (std::any_of(FSelectItemList.begin(), FSelectItemList.end(),
                   [](const TPageItem* item) { return item->IsBackground(); }))
     return;
   int reference = 0;
   switch (direction) {
     case Qt::Key_Left:
       reference = DesignPageWidth;
-      for (const TPageItem* item : SelectItemList) reference = std::min(reference, item->Left);
+      for (const TPageItem* item : FSelectItemList) reference = std::min(reference, item->Left);
       break;
     case Qt::Key_Right:
-      for (const TPageItem* item : SelectItemList) reference = std::max(reference, item->Left + item->Width);
+      for (const TPageItem* item : FSelectItemList) reference = std::max(reference, item->Left + item->Width);
       break;
     case Qt::Key_Up:
       reference = Height();
-      for (const TPageItem* item : SelectItemList) reference = std::min(reference, item->Top);
+      for (const TPageItem* item : FSelectItemList) reference = std::min(reference, item->Top);
       break;
     case Qt::Key_Down:
-      for (const TPageItem* item : SelectItemList) reference = std::max(reference, item->Top + item->Height);
+      for (const TPageItem* item : FSelectItemList) reference = std::max(reference, item->Top + item->Height);
       break;
     default:
       return;
   }
   bool moved = false;
-  for (TPageItem* item : SelectItemList) {
+  for (TPageItem* item : FSelectItemList) {
     const QPoint before(item->Left, item->Top);
     switch (direction) {
       case Qt::Key_Left: item->Left = reference; break;
@@ -329,14 +336,14 @@ void TDesignPage::AlignSelectedEdges(int direction) {
 }
 
 void TDesignPage::GoToLinkMenu() {
-  if (SelectItemList.size() != 1) return;
-  if (const int menuId = SelectItemList.front()->LinkedMenuID()) PostToMainWindow(WM_CHANGEMENU, menuId);
+  if (FSelectItemList.size() != 1) return;
+  if (const int menuId = FSelectItemList.front()->LinkedMenuID()) PostToMainWindow(WM_CHANGEMENU, menuId);
 }
 
-bool TDesignPage::PrepareIHInterfaceEdit() const { return SelectItemList.size() == 1; }
+bool TDesignPage::PrepareIHInterfaceEdit() const { return FSelectItemList.size() == 1; }
 
 int TDesignPage::IHEditIconCode() const {
-  return SelectItemList.size() == 1 ? SelectItemList.front()->Code() : -1;
+  return FSelectItemList.size() == 1 ? FSelectItemList.front()->Code() : -1;
 }
 
 QPoint TDesignPage::GetDropPosition(QPoint cursor, QSize draggedSize, int pageHeight) {
@@ -364,8 +371,8 @@ TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
 }
 
 void TDesignPage::ChanageMainBackground() {
-  if (ItemList.empty() || !ItemList.front()->IsBackground()) return;
-  TPageItem* background = ItemList.front().get();
+  if (FItemList.empty() || !FItemList.front()->IsBackground()) return;
+  TPageItem* background = FItemList.front().get();
   if (TRIconItem* entry = FProject.IconManager.GetItemByCode(FProject.Settings.CurrentMainBackgroundCode)) {
     const bool changed = background->RIcon != entry;
     background->RIcon = entry;
@@ -378,11 +385,11 @@ void TDesignPage::ChanageMainBackground() {
 }
 
 void TDesignPage::UpdateBackground() {
-  if (!ItemList.empty() && ItemList.front()->IsBackground()) emit itemChanged(ItemList.front().get());
+  if (!FItemList.empty() && FItemList.front()->IsBackground()) emit itemChanged(FItemList.front().get());
 }
 
 TOSDItem* TDesignPage::FindOSDItem(int osdId) const {
-  for (const auto& layer : OSDItemList)
+  for (const auto& layer : FOSDItemList)
     if (layer->OSDID == osdId) return layer.get();
   return nullptr;
 }

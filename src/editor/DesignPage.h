@@ -88,11 +88,20 @@ class TDesignPage : public QObject {
   bool Editable = false;
   bool IsIHInterface = false;
 
-  TOwnedList<TPageItem> ItemList;        // placed icons, page order
-  TOwnedList<TPageItem> LayerItems;      // layer rectangles, beneath every icon
-  std::vector<TPageItem*> SelectItemList;  // selection order; owns nothing
-  TOwnedList<TOSDItem> OSDItemList;      // this page's copies of the OSD layers
-  TObjectGridStore Grid;                 // one record per placed icon ("MQuery")
+  // The page's lists change only through its operations below; the views read them.
+  // The placed icons, page order (= file order = UKZ.BIN order).
+  const TOwnedList<TPageItem>& ItemList() const { return FItemList; }
+  // The layer rectangles, beneath every icon.
+  const TOwnedList<TPageItem>& LayerItems() const { return FLayerItems; }
+  // The selection, in the order it was made.
+  const std::vector<TPageItem*>& SelectItemList() const { return FSelectItemList; }
+  // This page's copies of the OSD layers (the page file's OSD elements adjust them).
+  const TOwnedList<TOSDItem>& OSDItemList() const { return FOSDItemList; }
+  TObjectGridStore Grid;  // one record per placed icon ("MQuery")
+
+  // Appends an item as it is, outside the placement rules (no grid row): what a page holds
+  // when it comes from elsewhere than this program's editing, for the checks to find.
+  TPageItem* AppendItem(std::unique_ptr<TPageItem> item);
 
   // Places an icon of the library at the end of the item list (on top); nullptr when the
   // library has no entry for the code or the entry has no bitmap file.
@@ -262,5 +271,12 @@ class TDesignPage : public QObject {
   void RemoveLayerItems();
   void ConnectGridEvents();
 
+  // Undo and redo put recorded states back into the lists.
+  friend class TPageHistory;
+
   TProject& FProject;
+  TOwnedList<TPageItem> FItemList;
+  TOwnedList<TPageItem> FLayerItems;
+  std::vector<TPageItem*> FSelectItemList;  // owns nothing
+  TOwnedList<TOSDItem> FOSDItemList;
 };

@@ -40,7 +40,7 @@ void TDesignPage::ClearObjectGrid() { Grid.Clear(); }
 
 void TDesignPage::UpdateObjectGrid() {
   ClearObjectGrid();
-  for (const auto& item : ItemList) AddObjectGridRecord(item.get());
+  for (const auto& item : FItemList) AddObjectGridRecord(item.get());
 }
 
 void TDesignPage::WriteGridPosition(TPageItem* icon) {
@@ -58,7 +58,7 @@ void TDesignPage::FocusGridRow(const TPageItem* icon) {
 }
 
 void TDesignPage::UpdateGridPosition() {
-  for (TPageItem* item : SelectItemList)
+  for (TPageItem* item : FSelectItemList)
     if (item->IsIcon()) WriteGridPosition(item);
 }
 
@@ -73,7 +73,7 @@ void TDesignPage::SelectGridRow(int row) {
   // Background icons are never selected, from the page or from the grid.
   if (!Owns(icon) || icon->IsBackground()) return;
   ClearSelection();
-  SelectItemList.push_back(icon);
+  FSelectItemList.push_back(icon);
   SetItemSelected(icon, true);
   SelectItemNodes();
   emit selectionChanged(TSelectionChange::GridRow);
@@ -104,10 +104,10 @@ bool TDesignPage::DropGridRow(int dragRow, int targetRow) {
   TPageItem* dragged = Grid.Record(dragRow).Item;
   const TPageItem* target = Grid.Record(targetRow).Item;
   if (dragged == target || !Owns(target)) return false;
-  const auto from = FindOwned(ItemList, dragged);
+  const auto from = FindOwned(FItemList, dragged);
   std::unique_ptr<TPageItem> moving = std::move(*from);
-  ItemList.erase(from);
-  ItemList.insert(FindOwned(ItemList, target), std::move(moving));
+  FItemList.erase(from);
+  FItemList.insert(FindOwned(FItemList, target), std::move(moving));
   UpdateObjectGrid();
   Grid.SetCurrentRow(Grid.RowOf(dragged));
   UpdatePreview();
@@ -149,8 +149,8 @@ QStringList TDesignPage::ObjectPropertyValuesOf(const TPageItem& item) {
 bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
   if (!Editable || text.isEmpty() || !IsDigits(text)) return false;
   if (row != PropertyRowLeft && row != PropertyRowTop) return false;
-  if (SelectItemList.empty() || !SelectItemList.front()->IsIcon()) return false;
-  TPageItem* icon = SelectItemList.front();
+  if (FSelectItemList.empty() || !FSelectItemList.front()->IsIcon()) return false;
+  TPageItem* icon = FSelectItemList.front();
   bool ok = false;
   const qlonglong units = text.toLongLong(&ok);
   bool moved = false;

@@ -4,16 +4,16 @@
 #include "editor/DesignPage.h"
 
 void TDesignPage::SelectionChanged() {
-  if (!SelectItemList.empty()) FocusGridRow(SelectItemList.front());
+  if (!FSelectItemList.empty()) FocusGridRow(FSelectItemList.front());
   SelectItemNodes();
   emit selectionChanged(TSelectionChange::Select);
 }
 
 void TDesignPage::SelectOnly(TPageItem* icon) {
   if (!Owns(icon) || icon->IsBackground()) return;
-  if (SelectItemList.size() == 1 && SelectItemList.front() == icon) return;
+  if (FSelectItemList.size() == 1 && FSelectItemList.front() == icon) return;
   ClearSelection();
-  SelectItemList.push_back(icon);
+  FSelectItemList.push_back(icon);
   SetItemSelected(icon, true);
   SelectionChanged();
 }
@@ -21,13 +21,13 @@ void TDesignPage::SelectOnly(TPageItem* icon) {
 void TDesignPage::AddToSelection(TPageItem* icon) {
   if (!Owns(icon) || icon->IsBackground() || icon->Selected) return;
   emit focusRequested();
-  SelectItemList.push_back(icon);
+  FSelectItemList.push_back(icon);
   SetItemSelected(icon, true);
   SelectionChanged();
 }
 
 void TDesignPage::ClearSelectedItems() {
-  if (SelectItemList.empty()) return;
+  if (FSelectItemList.empty()) return;
   ClearSelection();
   SelectionChanged();
 }
@@ -37,11 +37,11 @@ void TDesignPage::SelectAllIcons() { SelectIconsIn(QRect(), false); }
 void TDesignPage::SelectIconsIn(const QRect& rect, bool add) {
   const bool all = rect.isNull();
   if (!add) ClearSelection();
-  for (const auto& item : ItemList) {
+  for (const auto& item : FItemList) {
     TPageItem* icon = item.get();
     if (icon->IsBackground() || icon->Selected || !icon->Visible) continue;
     if (!all && !rect.intersects(icon->Bounds())) continue;
-    SelectItemList.push_back(icon);
+    FSelectItemList.push_back(icon);
     SetItemSelected(icon, true);
   }
   SelectionChanged();

@@ -55,8 +55,8 @@ void TPageHistory::Forget(const TPageItem* item) {
 
 TPageState TPageHistory::Capture() {
   TPageState state;
-  state.reserve(FPage->ItemList.size());
-  for (const auto& item : FPage->ItemList)
+  state.reserve(FPage->FItemList.size());
+  for (const auto& item : FPage->FItemList)
     state.push_back({IdOf(item.get()), item->RIcon, item->LayerID, item->Left, item->Top, item->TabIndex,
                      item->CanEdit});
   return state;
@@ -93,21 +93,21 @@ void TPageHistory::Restore(const TPageState& state, const std::vector<int>& sele
     ~TRestoringEnd() { Flag = false; }
   } restoringEnd{FRestoring};
 
-  for (TPageItem* item : FPage->SelectItemList) {
+  for (TPageItem* item : FPage->FSelectItemList) {
     item->Selected = false;
     emit FPage->itemChanged(item);
   }
-  FPage->SelectItemList.clear();
+  FPage->FSelectItemList.clear();
 
   // Icons the state does not hold go (the page forgets their numbers as they do).
   QSet<int> kept;
   for (const TPageIconState& icon : state) kept.insert(icon.Id);
-  for (auto it = FPage->ItemList.end(); it != FPage->ItemList.begin();) {
+  for (auto it = FPage->FItemList.end(); it != FPage->FItemList.begin();) {
     --it;
     if (kept.contains(IdOf(it->get()))) continue;
     emit FPage->itemAboutToBeRemoved(it->get());
     FPage->DeleteObjectGridRecord(it->get());
-    it = FPage->ItemList.erase(it);
+    it = FPage->FItemList.erase(it);
   }
 
   // The rest in the state's order, with the state's values; missing ones come back.
@@ -119,9 +119,9 @@ void TPageHistory::Restore(const TPageState& state, const std::vector<int>& sele
   for (const TPageIconState& icon : state) {
     std::unique_ptr<TPageItem> item;
     if (TPageItem* live = FItems.value(icon.Id)) {
-      const auto found = FindOwned(FPage->ItemList, live);
+      const auto found = FindOwned(FPage->FItemList, live);
       item = std::move(*found);
-      FPage->ItemList.erase(found);
+      FPage->FItemList.erase(found);
     } else {
       item = std::make_unique<TPageItem>(icon.RIcon);
       FIds.insert(item.get(), icon.Id);
@@ -142,7 +142,7 @@ void TPageHistory::Restore(const TPageState& state, const std::vector<int>& sele
     item->CanEdit = icon.CanEdit;
     ordered.push_back(std::move(item));
   }
-  FPage->ItemList = std::move(ordered);
+  FPage->FItemList = std::move(ordered);
 
   for (TPageItem* item : added) emit FPage->itemAdded(item);
   for (TPageItem* item : changed) emit FPage->itemChanged(item);
@@ -153,10 +153,10 @@ void TPageHistory::Restore(const TPageState& state, const std::vector<int>& sele
     TPageItem* item = FItems.value(id);
     if (!item || item->IsBackground()) continue;
     item->Selected = true;
-    FPage->SelectItemList.push_back(item);
+    FPage->FSelectItemList.push_back(item);
     emit FPage->itemChanged(item);
   }
-  if (!FPage->SelectItemList.empty()) FPage->FocusGridRow(FPage->SelectItemList.front());
+  if (!FPage->FSelectItemList.empty()) FPage->FocusGridRow(FPage->FSelectItemList.front());
   FPage->SelectItemNodes();
   emit FPage->selectionChanged(TSelectionChange::Select);
   FPage->UpdatePreview();

@@ -46,9 +46,9 @@ bool CheckIconPlacement(const TProject& project) {
   for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
-    for (const auto& r : page->ItemList) {
+    for (const auto& r : page->ItemList()) {
       if (!TakesPartInOverlapTest(*r)) continue;
-      for (const auto& s : page->ItemList) {
+      for (const auto& s : page->ItemList()) {
         if (s == r || !TakesPartInOverlapTest(*s) || !ItemsOverlap(*r, *s))
           continue;
         PostToMainWindow(WM_CHANGEMENU, menu->MenuID);

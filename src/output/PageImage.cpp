@@ -23,12 +23,12 @@ QImage RenderPageImage(const TDesignPage& page, QSize pageSize) {
   screen.fill(EmptyScreenColor);
   QPainter painter(&screen);
   const QRect whole(QPoint(0, 0), pageSize);
-  for (const auto& layer : page.OSDItemList) {
+  for (const auto& layer : page.OSDItemList()) {
     if (layer->OSDID <= 0 || !layer->Show) continue;
     const QRect window = QRect(layer->Left, layer->Top, layer->Width, layer->Height).intersected(whole);
     if (window.isEmpty()) continue;
     painter.setClipRect(window);
-    for (const auto& item : page.ItemList) {
+    for (const auto& item : page.ItemList()) {
       if (!item->IsIcon() || item->LayerID != layer->OSDID || !item->RIcon) continue;
       const QImage& bitmap = item->RIcon->Image();
       if (bitmap.isNull()) continue;

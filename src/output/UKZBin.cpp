@@ -76,7 +76,7 @@ std::array<TOutputPage, UKZFormat::MenuCount> OutputPages(const TProject& projec
   for (const auto& page : project.DesignPages())
     if (inRange(page->MenuID) && !pages[page->MenuID].Page) pages[page->MenuID].Page = page.get();
   for (TOutputPage& entry : pages)
-    if (!entry.Menu || !entry.Page || entry.Page->ItemList.empty()) entry = {};
+    if (!entry.Menu || !entry.Page || entry.Page->ItemList().empty()) entry = {};
   return pages;
 }
 
@@ -87,7 +87,7 @@ const TDesignPage* FindOutputPage(const TProject& project, int menuId) {
 }
 
 bool PageHasIcon(const TDesignPage& page, int iconCode) {
-  for (const auto& item : page.ItemList)
+  for (const auto& item : page.ItemList())
     if (item->RIcon && item->RIcon->Code == iconCode) return true;
   return false;
 }
@@ -132,10 +132,10 @@ QByteArray BuildUKZBin(const TProject& project) {
     directory.append('\x55');
     directory.append(LowByte(address));
     directory.append(LowByte(address >> 8));
-    directory.append(LowByte(static_cast<int>(page->ItemList.size())));
+    directory.append(LowByte(static_cast<int>(page->ItemList().size())));
 
-    for (const auto& layer : page->OSDItemList) AppendLayerEntry(data, *layer);
-    for (const auto& icon : page->ItemList) AppendIconEntry(data, *page, *icon);
+    for (const auto& layer : page->OSDItemList()) AppendLayerEntry(data, *layer);
+    for (const auto& icon : page->ItemList()) AppendIconEntry(data, *page, *icon);
     if (menu->IsIHInterface) AppendIHSection(data, project, *page);
   }
   return directory + data;

@@ -49,7 +49,7 @@ bool ReadPageFile(const QString& fileName, TPageFileContent& content) {
 void LoadMenuOSDLayer(TDesignPage& page, const TPageFileContent& content, const QString& fileName) {
   for (const pugi::xml_node entry : content.Layers) {
     const int osdId = XmlInt(entry, "OSDID", fileName);
-    for (const auto& layer : page.OSDItemList) {
+    for (const auto& layer : page.OSDItemList()) {
       if (layer->OSDID == osdId) ReadLayerGeometry(entry, fileName, *layer);
     }
   }
@@ -95,7 +95,7 @@ QString PageFileName(const QString& folder, const TMyMenuItem& menu) {
 QByteArray PageFileBytes(const TDesignPage& page) {
   pugi::xml_document doc;
   pugi::xml_node root = doc.append_child("Root");
-  for (const auto& layer : page.OSDItemList) {
+  for (const auto& layer : page.OSDItemList()) {
     pugi::xml_node osd = root.append_child("OSD");
     XmlSetInt(osd, "OSDID", layer->OSDID);
     XmlSetInt(osd, "Left", layer->Left);
@@ -105,7 +105,7 @@ QByteArray PageFileBytes(const TDesignPage& page) {
     XmlSetText(osd, "Color", ColorToText(layer->Color));
     XmlSetText(osd, "Show", BoolToFlag(layer->Show));
   }
-  for (const auto& item : page.ItemList) {
+  for (const auto& item : page.ItemList()) {
     pugi::xml_node icon = root.append_child("Icon");
     XmlSetInt(icon, "TabIndex", page.GetIconTab(item.get()));  // this icon's own grid row
     XmlSetInt(icon, "Code", item->Code());
@@ -122,7 +122,7 @@ void WritePageFiles(const TProject& project, const QString& folder) {
   const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
   for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
-    if (!page || page->ItemList.empty()) continue;  // a page without icons has no file
+    if (!page || page->ItemList().empty()) continue;  // a page without icons has no file
     const QString fileName = PageFileName(folder, *menu);
     files.Add(fileName, PageFileBytes(*page));
     written.insert(QFileInfo(fileName).fileName());

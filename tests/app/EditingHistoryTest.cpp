@@ -30,13 +30,13 @@ class EditingHistory : public ShellTest {
     page = frame->Page();
   }
   TPageItem* Icon(int code) const {
-    for (const auto& item : page->ItemList)
+    for (const auto& item : page->ItemList())
       if (item->Code() == code) return item.get();
     return nullptr;
   }
   QList<int> SelectedCodes() const {
     QList<int> codes;
-    for (const TPageItem* item : page->SelectItemList) codes << item->Code();
+    for (const TPageItem* item : page->SelectItemList()) codes << item->Code();
     return codes;
   }
   QPoint At(int pageX, int pageY) const { return frame->ToFrame(QRect(pageX, pageY, 1, 1)).topLeft(); }
@@ -92,7 +92,7 @@ TEST_F(EditingHistory, TenArrowKeysAreOneStep) {
 TEST_F(EditingHistory, DeletingThreeIconsIsUndoneWithTheirTabsLayersAndGridRows) {
   const auto snapshot = [this] {
     QStringList lines;
-    for (const auto& item : page->ItemList)
+    for (const auto& item : page->ItemList())
       lines << QString("%1 at %2,%3 tab %4 layer %5").arg(item->Code()).arg(item->Left).arg(item->Top).arg(item->TabIndex).arg(item->LayerID);
     for (int row = 0; row < page->Grid.RecordCount(); ++row)
       lines << QString("row %1 tab %2").arg(page->Grid.Record(row).Code).arg(page->Grid.Record(row).Tab);
@@ -104,7 +104,7 @@ TEST_F(EditingHistory, DeletingThreeIconsIsUndoneWithTheirTabsLayersAndGridRows)
   Key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(SelectedCodes(), QList<int>({1, 2, 3}));
   Key(Qt::Key_Delete);
-  EXPECT_EQ(page->ItemList.size(), 1u) << "only the background is left";
+  EXPECT_EQ(page->ItemList().size(), 1u) << "only the background is left";
   EXPECT_EQ(window->Menu_Undo()->text(), "Undo Delete 3 Icons");
   EXPECT_TRUE(ui->Questions.isEmpty()) << "an undoable delete asks nothing";
   Key(Qt::Key_Z, Qt::ControlModifier);
@@ -114,7 +114,7 @@ TEST_F(EditingHistory, DeletingThreeIconsIsUndoneWithTheirTabsLayersAndGridRows)
   EXPECT_EQ(frame->Grid_Object()->model()->rowCount(), 4);
   EXPECT_EQ(NotSaved(), "");
   Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
   EXPECT_EQ(page->Grid.RecordCount(), 1);
   EXPECT_EQ(NotSaved(), "Not saved");
 }
@@ -186,17 +186,17 @@ TEST_F(EditingHistory, TheInspectorSaysHowManyIconsAreSelectedAndShowsTheFirst) 
 
 TEST_F(EditingHistory, AtTwoHundredPercentADropLandsOnTheSamePagePixel) {
   DropAt(2, At(173, 211));
-  ASSERT_EQ(page->ItemList.size(), 5u);
-  const QPoint atFull = page->ItemList.back()->Bounds().topLeft();
+  ASSERT_EQ(page->ItemList().size(), 5u);
+  const QPoint atFull = page->ItemList().back()->Bounds().topLeft();
   Key(Qt::Key_Z, Qt::ControlModifier);
-  ASSERT_EQ(page->ItemList.size(), 4u);
+  ASSERT_EQ(page->ItemList().size(), 4u);
   for (int i = 0; i < 3; ++i) Key(Qt::Key_Plus, Qt::ControlModifier);  // 125, 150, 200 %
   EXPECT_EQ(frame->Zoom(), 200);
   EXPECT_EQ(window->findChild<QLabel*>("ZoomPanel")->text(), "200 %");
   EXPECT_EQ(At(173, 211), QPoint(346, 422));
   DropAt(2, At(173, 211));
-  ASSERT_EQ(page->ItemList.size(), 5u);
-  EXPECT_EQ(page->ItemList.back()->Bounds().topLeft(), atFull);
+  ASSERT_EQ(page->ItemList().size(), 5u);
+  EXPECT_EQ(page->ItemList().back()->Bounds().topLeft(), atFull);
   // Hit tests are in page pixels too: a click inside the icon at 200 % selects it.
   Key(Qt::Key_Escape);
   QTest::mouseClick(frame, Qt::LeftButton, {}, At(atFull.x() + 30, atFull.y() + 30));

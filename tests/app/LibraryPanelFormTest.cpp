@@ -193,7 +193,7 @@ TEST_F(ChangeIcon, ReplacesTheFileAndShowsTheNewPictureOnceEverywhere) {
   EXPECT_EQ(panel->Groups()[0]->count(), 3);  // each icon once
   EXPECT_EQ(panel->LargeImageList()[1].toImage().pixelColor(26, 26), QColor(0, 255, 0));
   // Both placed copies of icon 1 now show the new bitmap.
-  for (const auto& item : Project().FindDesignPage(1)->ItemList)
+  for (const auto& item : Project().FindDesignPage(1)->ItemList())
     if (item->Code() == 1) {
       EXPECT_EQ(item->RIcon->Image().pixelColor(0, 0), QColor(0, 255, 0));
     }

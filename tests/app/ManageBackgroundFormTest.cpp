@@ -106,10 +106,10 @@ TEST_F(ManageBackground, AReplacementAndOkShowTheNewPictureOnEveryGroupZeroPage)
   ASSERT_TRUE(changed);
   // Menu 1 (group 0) now shows the main background, icon 0, with the new picture; menu 2
   // (group 1) keeps its own.
-  const TPageItem* main = Project().FindDesignPage(1)->ItemList.front().get();
+  const TPageItem* main = Project().FindDesignPage(1)->ItemList().front().get();
   EXPECT_EQ(main->Code(), 0);
   EXPECT_EQ(main->RIcon->Image().pixelColor(0, 0), QColor(0, 255, 0));
-  EXPECT_EQ(Project().FindDesignPage(2)->ItemList.front()->Code(), 1);
+  EXPECT_EQ(Project().FindDesignPage(2)->ItemList().front()->Code(), 1);
   // The library holds icon 0 once, with the new thumbnail.
   const TLibraryPanel* panel = window->Panel_Left();
   int entries = 0;
@@ -143,8 +143,8 @@ TEST_F(ManageBackground, OkMakesIconZeroTheMainBackgroundOfGroupZeroPages) {
   Project().Settings.CurrentMainBackgroundCode = 1;
   Run(QString(), true);
   EXPECT_EQ(Project().Settings.CurrentMainBackgroundCode, 0);
-  EXPECT_EQ(Project().FindDesignPage(1)->ItemList.front()->Code(), 0);  // group 0
-  EXPECT_EQ(Project().FindDesignPage(2)->ItemList.front()->Code(), 1);  // its own background stays
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList().front()->Code(), 0);  // group 0
+  EXPECT_EQ(Project().FindDesignPage(2)->ItemList().front()->Code(), 1);  // its own background stays
   // Page 1 now differs from its file: closing must offer the save.
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(window->StatusPanelText(7), "Not saved");

@@ -36,7 +36,7 @@ int FindingOfRule(const TProblemsPanel* panel, const QString& rule) {
 
 std::vector<int> SelectedCodes(const TDesignPage* page) {
   std::vector<int> codes;
-  for (const TPageItem* item : page->SelectItemList) codes.push_back(item->Code());
+  for (const TPageItem* item : page->SelectItemList()) codes.push_back(item->Code());
   return codes;
 }
 
@@ -86,7 +86,7 @@ TEST_F(ProblemsPanelTest, DoubleClickingAFindingShowsItsPageAndSelectsItsIcons) 
   EXPECT_EQ(window->DesignPager()->currentIndex(), 1);
   EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(11));
   EXPECT_EQ(SelectedCodes(Project().FindDesignPage(11)), (std::vector<int>{3, 7}));
-  EXPECT_TRUE(Project().FindDesignPage(11)->ItemList[1]->Selected);
+  EXPECT_TRUE(Project().FindDesignPage(11)->ItemList()[1]->Selected);
 }
 
 TEST_F(ProblemsPanelTest, AnEditThatMakesAProblemShowsAfterTheRefreshAndClosingEmptiesThePanel) {

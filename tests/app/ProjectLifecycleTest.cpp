@@ -108,7 +108,7 @@ class Lifecycle : public ::testing::Test {
   }
   // What the design editor does when the user moves an icon with the mouse.
   void MoveIcon(int menuId, size_t index, int left, int top) {
-    TPageItem* icon = Project().FindDesignPage(menuId)->ItemList.at(index).get();
+    TPageItem* icon = Project().FindDesignPage(menuId)->ItemList().at(index).get();
     icon->Left = left;
     icon->Top = top;
     Project().FindDesignPage(menuId)->MarkChanged();
@@ -143,11 +143,11 @@ TEST_F(Lifecycle, OpenLoadsTheProjectClean) {
   EXPECT_EQ(Project().CurrentDesignFrame, Project().DesignPages()[0].get());
   EXPECT_EQ(Project().CurrentMenuID, 1);
   const TDesignPage* main = Project().FindDesignPage(1);
-  ASSERT_EQ(main->ItemList.size(), 4u);  // the unknown code 99 is skipped
-  EXPECT_EQ(main->ItemList[1]->Bounds(), QRect(100, 100, 40, 40));
-  EXPECT_FALSE(main->ItemList[0]->CanEdit);  // the background is not in the user menu
-  EXPECT_TRUE(main->ItemList[1]->CanEdit);
-  EXPECT_EQ(main->OSDItemList[1]->Left, 48);
+  ASSERT_EQ(main->ItemList().size(), 4u);  // the unknown code 99 is skipped
+  EXPECT_EQ(main->ItemList()[1]->Bounds(), QRect(100, 100, 40, 40));
+  EXPECT_FALSE(main->ItemList()[0]->CanEdit);  // the background is not in the user menu
+  EXPECT_TRUE(main->ItemList()[1]->CanEdit);
+  EXPECT_EQ(main->OSDItemList()[1]->Left, 48);
   EXPECT_TRUE(main->Editable);
   EXPECT_FALSE(Project().FindDesignPage(2)->Editable);
   EXPECT_TRUE(Project().FindDesignPage(3)->Editable);
@@ -173,19 +173,19 @@ TEST_F(Lifecycle, OpenProjectUsesTheChosenProjectConfig) {
 TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
   const std::vector<std::pair<const char*, std::function<void(TDesignPage&)>>> edits = {
       {"delete", [](TDesignPage& page) {
-         page.SelectImageItem(page.ItemList.at(1).get(), false);
+         page.SelectImageItem(page.ItemList().at(1).get(), false);
          page.KeyUpMessage(Qt::Key_Delete);
        }},
       {"drag", [](TDesignPage& page) {
-         page.SelectImageItem(page.ItemList.at(1).get(), false);
-         page.MoveSelected(page.ItemList.at(1).get(), 8, 4);
+         page.SelectImageItem(page.ItemList().at(1).get(), false);
+         page.MoveSelected(page.ItemList().at(1).get(), 8, 4);
        }},
       {"typed position", [](TDesignPage& page) {
-         page.SelectImageItem(page.ItemList.at(1).get(), false);
+         page.SelectImageItem(page.ItemList().at(1).get(), false);
          ASSERT_TRUE(page.ObjectPropertyListSetEditText(TDesignPage::PropertyRowLeft, "30"));
        }},
       {"layer move", [](TDesignPage& page) {
-         TPageItem* icon = page.ItemList.at(1).get();
+         TPageItem* icon = page.ItemList().at(1).get();
          ASSERT_TRUE(page.MoveIconToLayer(icon, icon->LayerID == 3 ? 4 : 3));
        }},
       {"tab edit", [](TDesignPage& page) { ASSERT_TRUE(page.EditGridTab(1, "9")); }},
@@ -217,19 +217,19 @@ TEST_F(Lifecycle, TwoProjectsInOneProcessKeepToThemselves) {
   TProject& second = *other.Project();
   const TFolderContent annexBefore = FolderContent(annex);
 
-  first.FindDesignPage(1)->ItemList.at(1)->Left = 104;
+  first.FindDesignPage(1)->ItemList().at(1)->Left = 104;
   first.FindDesignPage(1)->MarkChanged();
   EXPECT_TRUE(first.IsModified());
   EXPECT_FALSE(second.IsModified());
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
   EXPECT_EQ(otherView.DirtyIndicator, "");
-  EXPECT_NE(second.FindDesignPage(1)->ItemList.at(1)->Left, 104);
+  EXPECT_NE(second.FindDesignPage(1)->ItemList().at(1)->Left, 104);
 
   ASSERT_TRUE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_EQ(FolderContent(annex), annexBefore) << "the first save wrote into its own folder only";
   const TFolderContent lobbySaved = FolderContent(lobby);
 
-  second.FindDesignPage(2)->ItemList.at(0)->Top = 204;
+  second.FindDesignPage(2)->ItemList().at(0)->Top = 204;
   second.FindDesignPage(2)->MarkChanged();
   EXPECT_FALSE(first.IsModified());
   ASSERT_TRUE(Run([&] { other.SaveProject(); }));
@@ -242,7 +242,7 @@ TEST_F(Lifecycle, TwoProjectsInOneProcessKeepToThemselves) {
   ASSERT_TRUE(Run([&] { other.CloseProject(); }));
   EXPECT_EQ(other.Project(), nullptr);
   ASSERT_EQ(lifecycle.Project(), &first) << "closing one project leaves the other open";
-  EXPECT_EQ(first.FindDesignPage(1)->ItemList.at(1)->Left, 104);
+  EXPECT_EQ(first.FindDesignPage(1)->ItemList().at(1)->Left, 104);
 }
 
 // A save or an autosave killed at any moment (kill -9 of a process that writes over and over)
@@ -253,8 +253,8 @@ TEST_F(Lifecycle, ASaveOrAutosaveKilledAtAnyMomentLeavesTheSetWhollyOldOrWhollyN
   TDesignPage* main = Project().FindDesignPage(1);
   TDesignPage* setup = Project().FindDesignPage(2);
   auto setState = [&](int left) {
-    main->ItemList.at(1)->Left = left;
-    setup->ItemList.at(0)->Left = left;
+    main->ItemList().at(1)->Left = left;
+    setup->ItemList().at(0)->Left = left;
   };
   QMap<QString, QByteArray> states[2];
   for (int s = 0; s < 2; ++s) {
@@ -383,7 +383,7 @@ class LifecycleWithRecovery : public Lifecycle {
     if (child == 0) {
       lifecycle.OpenProjectFolder(lobby);
       TDesignPage* page = Project().FindDesignPage(1);
-      TPageItem* icon = page->ItemList.at(1).get();
+      TPageItem* icon = page->ItemList().at(1).get();
       page->SelectImageItem(icon, false);
       page->MoveSelected(icon, 8, 0);
       lifecycle.Autosave();
@@ -410,7 +410,7 @@ TEST_F(LifecycleWithRecovery, WorkKeptBeforeACrashIsRestoredAsUnsavedOrDiscarded
   ASSERT_EQ(ui.Questions.size(), 1);
   EXPECT_TRUE(ui.Questions[0].startsWith("This project has unsaved work from ")) << ui.Questions[0].toStdString();
   EXPECT_TRUE(ui.Questions[0].endsWith(". Restore it?")) << ui.Questions[0].toStdString();
-  EXPECT_EQ(Project().FindDesignPage(1)->ItemList.at(1)->Left, 108);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList().at(1)->Left, 108);
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
   // Closing without saving gives the work up: the recovery goes, the files stay as saved.
@@ -427,7 +427,7 @@ TEST_F(LifecycleWithRecovery, WorkKeptBeforeACrashIsRestoredAsUnsavedOrDiscarded
   EXPECT_TRUE(QFileInfo::exists(lobby + RecoveryFolderName));
   ui.ChoiceAnswers = {1};  // Discard
   EXPECT_TRUE(Run([&] { Open(lobby); }));
-  EXPECT_EQ(Project().FindDesignPage(1)->ItemList.at(1)->Left, 100);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList().at(1)->Left, 100);
   EXPECT_FALSE(Project().IsModified());
   EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
   EXPECT_EQ(ReadFileBytes(lobby + "Menu/1_Main.xml"), saved);
@@ -515,7 +515,7 @@ TEST_F(Lifecycle, CancelOnTheSaveQuestionKeepsTheProjectOpenAndUnchanged) {
     EXPECT_TRUE(lifecycle.ProjectIsOpen()) << name;
     EXPECT_TRUE(Project().IsModified()) << name;
     EXPECT_EQ(view.DirtyIndicator, "Not saved") << name;
-    EXPECT_EQ(Project().FindDesignPage(1)->ItemList.at(1)->Left, 104) << name;
+    EXPECT_EQ(Project().FindDesignPage(1)->ItemList().at(1)->Left, 104) << name;
     EXPECT_EQ(FolderContent(lobby), before) << name;
   }
 }
@@ -809,7 +809,7 @@ TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
   EXPECT_EQ(Project().IH.IHInterfaceList[0]->CmdList[0]->Cmd, "HALL-ON");
   EXPECT_EQ(Project().IH.CurrentIHHeadData, QByteArray("#"));
   EXPECT_TRUE(QFile::exists(copy + "Icon/002s-SubMenu.bmp"));
-  EXPECT_EQ(Project().FindDesignPage(1)->ItemList[1]->Left, 104);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList()[1]->Left, 104);
   EXPECT_FALSE(Project().IsModified());
 }
 
@@ -861,7 +861,7 @@ TEST_F(Lifecycle, NewProjectSavesThePreviousProjectThenCreatesAndOpensTheNewOne)
   EXPECT_EQ(ReadFileBytes(fresh + "Menu/1_Main.xml"), ReadFileBytes(AppPath + "Base/OD/NTSC/Menu/1_Main.xml"));
   EXPECT_EQ(Project().ProjectPath, fresh);
   EXPECT_EQ(Project().PageHeight(), 480);
-  EXPECT_EQ(Project().FindDesignPage(1)->ItemList[1]->Left, 100);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList()[1]->Left, 100);
   EXPECT_FALSE(Project().IsModified());
   EXPECT_TRUE(ui.Errors.isEmpty());
 }
@@ -1003,7 +1003,7 @@ TEST_F(Lifecycle, AMenuWithAnEmptyNameOpensAndSavesItsPage) {
   Open(folder);
   EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join("; ").toStdString();
   ASSERT_EQ(Project().DesignPages().size(), 4u);
-  ASSERT_EQ(Project().FindDesignPage(5)->ItemList.size(), 1u);
+  ASSERT_EQ(Project().FindDesignPage(5)->ItemList().size(), 1u);
   MoveIcon(5, 0, 304, 200);
   EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_TRUE(ReadFileBytes(folder + "Menu/5_.xml").contains("Left=\"304\""));
@@ -1069,7 +1069,7 @@ TEST(BundledLibrary, NewProjectSavesAndReopensUnchanged) {
     std::vector<QByteArray> saved;
     for (const auto& page : lifecycle.Project()->DesignPages()) saved.push_back(PageFileBytes(*page));
     EXPECT_TRUE(std::any_of(lifecycle.Project()->DesignPages().begin(), lifecycle.Project()->DesignPages().end(),
-                            [](const auto& page) { return !page->ItemList.empty(); }));
+                            [](const auto& page) { return !page->ItemList().empty(); }));
     ASSERT_TRUE(RunGuarded([&] { lifecycle.OpenProjectFolder(lifecycle.Project()->ProjectPath); }));
     ASSERT_EQ(lifecycle.Project()->DesignPages().size(), saved.size());
     for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(PageFileBytes(*lifecycle.Project()->DesignPages()[i]), saved[i]) << label.toStdString();

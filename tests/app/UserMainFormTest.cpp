@@ -126,7 +126,7 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   EXPECT_FALSE(frame->ToolViewsCreated());
   // Chosen before the page was ever shown (from the Problems panel, say): its views show it.
   TDesignPage* page = Project().FindDesignPage(12);
-  page->SelectImageItem(page->ItemList[2].get(), false);
+  page->SelectImageItem(page->ItemList()[2].get(), false);
 
   window->DesignPager()->setCurrentIndex(2);
   ASSERT_TRUE(frame->ToolViewsCreated());
@@ -287,7 +287,7 @@ TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject)
   EXPECT_FALSE(window->StartPictureShown());
 
   TDesignPage* page = Project().FindDesignPage(1);
-  page->ItemList.back()->Left += 4;
+  page->ItemList().back()->Left += 4;
   page->MarkChanged();  // what every page edit ends with
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(window->StatusPanelText(7), "Not saved");
@@ -336,7 +336,7 @@ TEST_F(ShellTest, ArrowKeysReachThePageOnlyWhenThePageHasTheFocus) {
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Right);
   EXPECT_EQ(icon->Left, left + 4);
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
 }
 
 TEST_F(ShellTest, LibraryPopupOpensOnlyOverAnEntry) {
@@ -526,7 +526,7 @@ TEST_F(ShellTest, ExportPageImageSavesTheShownPageAsTheDeviceShowsIt) {
 TEST_F(ShellTest, ClosingTheWindowOffersTheSaveOfAChangedProject) {
   MakeWorld(ThreeMenus());
   Open(project);
-  Project().FindDesignPage(1)->ItemList.back()->Left += 4;
+  Project().FindDesignPage(1)->ItemList().back()->Left += 4;
   Project().FindDesignPage(1)->MarkChanged();
   const QByteArray pageFile = ReadFileBytes(project + "Menu/1_Main.xml");
   ui->ChoiceAnswers = {2, 1};  // Cancel keeps the window and the project open; No closes

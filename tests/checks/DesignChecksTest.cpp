@@ -183,7 +183,7 @@ TEST_F(DesignChecks, EachRuleFindsItsProblemAndNothingElse) {
          auto icon = std::make_unique<TPageItem>(AddIcon(300, ritImage));
          icon->LayerID = 2;
          icon->SetBounds(400, 200, 40, 40);
-         TestProject().FindDesignPage(1)->ItemList.push_back(std::move(icon));
+         TestProject().FindDesignPage(1)->AppendItem(std::move(icon));
        },
        {{"code-range", Error, 1, {300}}}},
       {"an icon opens menu 9, which is missing",

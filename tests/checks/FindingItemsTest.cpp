@@ -50,7 +50,7 @@ TEST_F(FindingItems, NamedCodesInPageOrderAndOfACodePlacedTwiceTheOneThePosition
     finding.Codes = c.Codes;
     finding.Position = c.Position;
     std::vector<TPageItem*> expected;
-    for (const int k : c.Items) expected.push_back(page->ItemList[static_cast<size_t>(k)].get());
+    for (const int k : c.Items) expected.push_back(page->ItemList()[static_cast<size_t>(k)].get());
     EXPECT_EQ(ItemsOfFinding(*page, finding), expected);
   }
 }

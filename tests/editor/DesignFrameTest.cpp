@@ -93,12 +93,12 @@ TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   mime.setData(TDesignFrame::IconCodeMimeType, "4");
   DragAndDrop(&frame, {701, 13}, mime);
 
-  ASSERT_EQ(page->ItemList.size(), 1u);
-  const TPageItem* icon = page->ItemList.front().get();
+  ASSERT_EQ(page->ItemList().size(), 1u);
+  const TPageItem* icon = page->ItemList().front().get();
   EXPECT_EQ(icon->Bounds(), QRect(680, 12, 40, 40));
   EXPECT_EQ(icon->TabIndex, 15);
   EXPECT_TRUE(icon->CanEdit);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{page->ItemList.front().get()});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{page->ItemList().front().get()});
   EXPECT_NE(frame.ImageOf(icon), nullptr);
   EXPECT_FALSE(TestProject().IsModified());  // the page alone belongs to no project's list
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
@@ -108,7 +108,7 @@ TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   QMimeData text;
   text.setText("4");
   DragAndDrop(&frame, {100, 100}, text);
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
 }
 
 TEST_F(DesignFrameTest, ADropBesideThePageAreaLandsAtItsEdgeButNotOnTheToolWindow) {
@@ -119,13 +119,13 @@ TEST_F(DesignFrameTest, ADropBesideThePageAreaLandsAtItsEdgeButNotOnTheToolWindo
   QMimeData mime;
   mime.setData(TDesignFrame::IconCodeMimeType, "4");
   DragAndDrop(&frame, {900, 550}, mime);
-  ASSERT_EQ(page->ItemList.size(), 1u);
-  EXPECT_EQ(page->ItemList.front()->Bounds(), QRect(680, 440, 40, 40));
+  ASSERT_EQ(page->ItemList().size(), 1u);
+  EXPECT_EQ(page->ItemList().front()->Bounds(), QRect(680, 440, 40, 40));
 
   frame.SetToolWindowVisible(true);
   frame.resize(1200, 600);
   DragAndDrop(&frame, frame.Panel_ToolWindow()->geometry().center(), mime);
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
 }
 
 // --- Mouse -----------------------------------------------------------------------------------
@@ -181,7 +181,7 @@ TEST_F(DesignFrameTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys)
   QTest::keyRelease(&frame, Qt::Key_Delete);
 
   EXPECT_EQ(icon->Bounds().topLeft(), QPoint(100, 100));
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
   EXPECT_TRUE(icon->Selected);
   EXPECT_EQ(Render(frame).pixelColor(100, 121), QColor(255, 0, 0));
   EXPECT_FALSE(frame.Grid_Object()->isEnabled());
@@ -239,7 +239,7 @@ TEST_F(DesignFrameTest, KeyReleasesMoveAndDeleteTheSelection) {
   EXPECT_EQ(TakeMessages(), (Messages{ChangeData(), ChangeData()}));
 
   QTest::keyRelease(&frame, Qt::Key_Delete);
-  EXPECT_TRUE(page->ItemList.empty());
+  EXPECT_TRUE(page->ItemList().empty());
   EXPECT_EQ(frame.ImageCount(), 0);
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
@@ -255,17 +255,17 @@ TEST_F(DesignFrameTest, DeleteKeepsTheIconsFromAFixedOneOn) {
   QTest::mouseClick(&frame, Qt::LeftButton, {}, aAt);
   QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, fixedAt);  // fixed icon last
   QTest::keyRelease(&frame, Qt::Key_Delete);
-  EXPECT_EQ(page->ItemList.size(), 3u);
+  EXPECT_EQ(page->ItemList().size(), 3u);
 
   QTest::mouseClick(&frame, Qt::LeftButton, {}, bAt);
   QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, bAt);  // Ctrl removes it again
   for (QPoint at : {fixedAt, aAt, bAt})  // fixed icon first
     QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, at);
-  ASSERT_EQ(page->SelectItemList.size(), 3u);
+  ASSERT_EQ(page->SelectItemList().size(), 3u);
   TakeMessages();
   QTest::keyRelease(&frame, Qt::Key_Delete);
-  ASSERT_EQ(page->ItemList.size(), 1u);
-  EXPECT_EQ(page->ItemList.front().get(), fixed);
+  ASSERT_EQ(page->ItemList().size(), 1u);
+  EXPECT_EQ(page->ItemList().front().get(), fixed);
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // the two deleted icons are a change
 }
 
@@ -321,7 +321,7 @@ TEST_F(DesignFrameTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
   QApplication::sendEvent(&frame, &menu);
   EXPECT_TRUE(frame.PopMenu_Design()->isVisible());
   frame.PopMenu_Design()->close();
-  EXPECT_EQ(page->SelectItemList.size(), 2u);  // the right button keeps the selection
+  EXPECT_EQ(page->SelectItemList().size(), 2u);  // the right button keeps the selection
 }
 
 TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
@@ -437,11 +437,11 @@ TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
   EXPECT_EQ(grid->columnWidth(1), 220);
 
   clickRow(0, Qt::LeftButton);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{first});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{first});
   clickRow(1, Qt::RightButton);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{first});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{first});
   clickRow(1, Qt::LeftButton);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{second});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{second});
   EXPECT_EQ(page->Grid.CurrentRow(), 1);
 
   TObjectGridModel* model = grid->Model();
@@ -524,7 +524,7 @@ TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
   };
   auto order = [&] {
     std::vector<TPageItem*> items;
-    for (const auto& item : page->ItemList) items.push_back(item.get());
+    for (const auto& item : page->ItemList()) items.push_back(item.get());
     return items;
   };
 
@@ -718,7 +718,7 @@ TEST_F(LayerTreeTest, TheToolWindowShowsLineBreakMarkersAsBlanks) {
   TPageItem* icon = Place(*page, 7, 100, 100, true, 1, 2);
   TDesignFrame& frame = Show(*page, true);
   QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
-  ASSERT_EQ(page->SelectItemList, std::vector<TPageItem*>{icon});
+  ASSERT_EQ(page->SelectItemList(), std::vector<TPageItem*>{icon});
 
   TObjectGridModel* grid = frame.Grid_Object()->Model();
   EXPECT_EQ(grid->data(grid->index(0, TObjectGridModel::ColumnDescription)).toString(), "Alarm Bell");

@@ -42,9 +42,9 @@ TEST_F(DesignPageTest, DroppedIconHasTab15IsMovableSelectedAndMarksTheProjectCha
   EXPECT_EQ(icon->TabIndex, 15);
   EXPECT_EQ(page->GetIconTab(icon), 15);
   EXPECT_TRUE(icon->CanEdit);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{icon});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{icon});
   EXPECT_FALSE(other->Selected);
-  EXPECT_EQ(page->ItemList.back().get(), icon);
+  EXPECT_EQ(page->ItemList().back().get(), icon);
   EXPECT_FALSE(TestProject().IsModified());  // the page alone belongs to no project's list
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
@@ -58,14 +58,14 @@ TEST_F(DesignPageTest, DropFindsTheIconByItsCodeNotByItsPlaceInTheLibrary) {
   EXPECT_EQ(icon->Code(), 20);
   EXPECT_EQ(icon->Width, 30);
   EXPECT_EQ(page->DropLibraryIcon(1, 100, 100), nullptr);  // position 1 is no code here
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
 }
 
 TEST_F(DesignPageTest, AnIconCodeTheGridCannotHoldPlacesNothing) {
   AddIcon(300, 20, 20);
   auto page = MakePage();
   EXPECT_THROW(page->DropLibraryIcon(300, 100, 100), TError);
-  EXPECT_TRUE(page->ItemList.empty());
+  EXPECT_TRUE(page->ItemList().empty());
   EXPECT_EQ(page->Grid.RecordCount(), 0);
   EXPECT_TRUE(TakeMessages().empty());
 }
@@ -115,17 +115,17 @@ TEST_F(DesignPageTest, CtrlTogglesAndAPlainPressKeepsAGroup) {
   page->SelectImageItem(a, false);
   page->SelectImageItem(b, true);
   page->SelectImageItem(c, true);
-  EXPECT_EQ(page->SelectItemList, (std::vector<TPageItem*>{a, b, c}));
+  EXPECT_EQ(page->SelectItemList(), (std::vector<TPageItem*>{a, b, c}));
 
   page->SelectImageItem(b, false);  // already selected: the group stays for a drag
-  EXPECT_EQ(page->SelectItemList.size(), 3u);
+  EXPECT_EQ(page->SelectItemList().size(), 3u);
 
   page->SelectImageItem(b, true);  // Ctrl on a selected icon removes it
-  EXPECT_EQ(page->SelectItemList, (std::vector<TPageItem*>{a, c}));
+  EXPECT_EQ(page->SelectItemList(), (std::vector<TPageItem*>{a, c}));
   EXPECT_FALSE(b->Selected);
 
   page->SelectImageItem(b, false);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{b});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{b});
   EXPECT_FALSE(a->Selected);
   EXPECT_FALSE(c->Selected);
 }
@@ -137,7 +137,7 @@ TEST_F(DesignPageTest, BackgroundIconsAreNeverSelected) {
   page->SelectImageItem(background, false);
   page->SelectImageItem(background, true);
   page->SelectGridRow(0);
-  EXPECT_TRUE(page->SelectItemList.empty());
+  EXPECT_TRUE(page->SelectItemList().empty());
   EXPECT_FALSE(background->Selected);
 }
 
@@ -243,7 +243,7 @@ TEST_F(DesignPageTest, AReadOnlyPageIgnoresKeys) {
   page->KeyUpMessage(Qt::Key_Left);
   page->KeyUpMessage(Qt::Key_Delete);
   EXPECT_EQ(icon->Left, 100);
-  EXPECT_EQ(page->ItemList.size(), 1u);
+  EXPECT_EQ(page->ItemList().size(), 1u);
   EXPECT_TRUE(TakeMessages().empty());
 }
 
@@ -266,9 +266,9 @@ TEST_F(DesignPageTest, DeleteStopsAtAFixedIcon) {
 
     page->KeyUpMessage(Qt::Key_Delete);
 
-    EXPECT_EQ(page->ItemList.size(), c.remaining);
+    EXPECT_EQ(page->ItemList().size(), c.remaining);
     EXPECT_EQ(page->Grid.RecordCount(), static_cast<int>(c.remaining));
-    EXPECT_EQ(page->ItemList.front().get(), fixed);
+    EXPECT_EQ(page->ItemList().front().get(), fixed);
     EXPECT_EQ(page->Grid.Record(0).Item, fixed);
     // The icons deleted before the fixed one are a change, told like every other.
     EXPECT_EQ(TakeMessages(), c.fixedFirst ? Messages{ChangeData()} : Messages{});
@@ -284,10 +284,10 @@ TEST_F(DesignPageTest, DeletingMovableIconsRemovesTheirRowsAndPostsAChange) {
   page->SelectImageItem(a, false);
   page->SelectImageItem(c, true);
   page->KeyUpMessage(Qt::Key_Delete);
-  ASSERT_EQ(page->ItemList.size(), 1u);
+  ASSERT_EQ(page->ItemList().size(), 1u);
   EXPECT_EQ(page->Grid.RecordCount(), 1);
   EXPECT_EQ(page->Grid.Record(0).Left, 10);
-  EXPECT_TRUE(page->SelectItemList.empty());
+  EXPECT_TRUE(page->SelectItemList().empty());
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 
@@ -381,9 +381,9 @@ TEST_F(DesignPageTest, EveryRowBelongsToItsOwnIconAlsoForOneCode) {
   TPageItem* second = Place(*page, 5, 40, 0, true, 2);
 
   page->SelectGridRow(0);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{first});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{first});
   page->SelectGridRow(1);
-  EXPECT_EQ(page->SelectItemList, std::vector<TPageItem*>{second});
+  EXPECT_EQ(page->SelectItemList(), std::vector<TPageItem*>{second});
 
   page->EditGridTab(1, "9");
   EXPECT_EQ(second->TabIndex, 9);
@@ -409,7 +409,7 @@ TEST_F(DesignPageTest, GridClickOffersTheLinkAndKeepsTheIHEntry) {
   auto readOnly = MakePage(false);
   Place(*readOnly, 1, 0, 0);
   readOnly->SelectGridRow(0);
-  EXPECT_TRUE(readOnly->SelectItemList.empty());
+  EXPECT_TRUE(readOnly->SelectItemList().empty());
 }
 
 TEST_F(DesignPageTest, DraggingARowOntoAnotherMovesItsIconBeforeIt) {
@@ -418,7 +418,7 @@ TEST_F(DesignPageTest, DraggingARowOntoAnotherMovesItsIconBeforeIt) {
   AddIcon(3, 20, 20, ritImage, "C");
   auto codes = [](const TDesignPage& page) {
     std::vector<int> result;
-    for (const auto& item : page.ItemList) result.push_back(item->Code());
+    for (const auto& item : page.ItemList()) result.push_back(item->Code());
     return result;
   };
   auto page = MakePage();
@@ -450,7 +450,7 @@ TEST_F(DesignPageTest, ABackgroundRowIsNotReordered) {
   Place(*page, 1, 0, 0);
   EXPECT_FALSE(page->CanDragGridRow(0));
   EXPECT_FALSE(page->DropGridRow(0, 1));
-  EXPECT_TRUE(page->ItemList.front()->IsBackground());
+  EXPECT_TRUE(page->ItemList().front()->IsBackground());
 }
 
 // --- Inspector -------------------------------------------------------------------------------
@@ -555,13 +555,13 @@ TEST_F(DesignPageTest, AppliedLayersGiveRectanglesForPositiveIDs) {
   page->LoadBaseOSDLayer();
   page->ApplyOSDLayers();
   page->ApplyOSDLayers();  // again: the rectangles are replaced, not doubled
-  ASSERT_EQ(page->LayerItems.size(), 2u);
-  const TPageItem& hidden = *page->LayerItems[0];
+  ASSERT_EQ(page->LayerItems().size(), 2u);
+  const TPageItem& hidden = *page->LayerItems()[0];
   EXPECT_EQ(hidden.ImageType(), mitOSD);
   EXPECT_EQ(hidden.LayerID, 3);
   EXPECT_EQ(hidden.Bounds(), QRect(40, 80, 200, 100));
   EXPECT_FALSE(hidden.Visible);
-  EXPECT_TRUE(page->LayerItems[1]->Visible);
+  EXPECT_TRUE(page->LayerItems()[1]->Visible);
 }
 
 TEST_F(DesignPageTest, AnIconMovesToAnotherLayerOfAnEditablePageOnly) {
@@ -619,8 +619,8 @@ TEST_F(DesignPageTest, ClearEmptiesIconsGridSelectionAndLayerCopies) {
   page->LoadBaseOSDLayer();
   page->SelectImageItem(Place(*page, 1, 0, 0), false);
   page->Clear();
-  EXPECT_TRUE(page->ItemList.empty());
-  EXPECT_TRUE(page->SelectItemList.empty());
-  EXPECT_TRUE(page->OSDItemList.empty());
+  EXPECT_TRUE(page->ItemList().empty());
+  EXPECT_TRUE(page->SelectItemList().empty());
+  EXPECT_TRUE(page->OSDItemList().empty());
   EXPECT_EQ(page->Grid.RecordCount(), 0);
 }

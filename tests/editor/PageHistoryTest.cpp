@@ -18,12 +18,12 @@ struct TPageView {
 
 TPageView ViewOf(const TDesignPage& page) {
   TPageView view;
-  for (const auto& item : page.ItemList)
+  for (const auto& item : page.ItemList())
     view.Icons.emplace_back(item->Code(), item->Left, item->Top, item->TabIndex, item->LayerID);
   for (int row = 0; row < page.Grid.RecordCount(); ++row) {
     const TObjectGridRecord& record = page.Grid.Record(row);
     view.Rows.emplace_back(record.Code, record.Left, record.Top, record.Tab);
-    EXPECT_EQ(record.Item, page.ItemList.at(static_cast<size_t>(row)).get()) << "row " << row << " is its own icon's";
+    EXPECT_EQ(record.Item, page.ItemList().at(static_cast<size_t>(row)).get()) << "row " << row << " is its own icon's";
   }
   return view;
 }
@@ -44,7 +44,7 @@ class PageHistoryTest : public TEditorTest {
     history = new TPageHistory(page.get(), &stack);
   }
   TPageItem* Icon(int code) {
-    for (const auto& item : page->ItemList)
+    for (const auto& item : page->ItemList())
       if (item->Code() == code) return item.get();
     return nullptr;
   }
@@ -102,10 +102,10 @@ TEST_F(PageHistoryTest, EveryOperationIsOneStepThatUndoesAndRedoesExactly) {
   }
   // Back to the start through every step, and forward again.
   stack.setIndex(0);
-  EXPECT_EQ(page->ItemList.size(), 5u);
+  EXPECT_EQ(page->ItemList().size(), 5u);
   EXPECT_EQ(Icon(1)->Left, 100);
   stack.setIndex(stack.count());
-  EXPECT_EQ(page->ItemList.size(), 3u);
+  EXPECT_EQ(page->ItemList().size(), 3u);
 }
 
 TEST_F(PageHistoryTest, KeyStepsOfOneSelectionMergeAndAnotherSelectionStartsANewStep) {
@@ -139,8 +139,8 @@ TEST_F(PageHistoryTest, UndoSelectsWhatItChangedAndNothingElseIsAStep) {
   Select({2, 3});
   page->KeyUpMessage(Qt::Key_Delete);
   stack.undo();
-  ASSERT_EQ(page->SelectItemList.size(), 2u);
-  EXPECT_EQ(page->SelectItemList[0]->Code(), 2);
-  EXPECT_EQ(page->SelectItemList[1]->Code(), 3);
-  EXPECT_TRUE(page->SelectItemList[0]->Selected);
+  ASSERT_EQ(page->SelectItemList().size(), 2u);
+  EXPECT_EQ(page->SelectItemList()[0]->Code(), 2);
+  EXPECT_EQ(page->SelectItemList()[1]->Code(), 3);
+  EXPECT_TRUE(page->SelectItemList()[0]->Selected);
 }

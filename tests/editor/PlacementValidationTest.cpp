@@ -130,13 +130,13 @@ TEST_F(PlacementCheck, IconsAtTheEndsOfTheIntRangeAreComparedExactly) {
     page->AddIconItem(-1, 12, 2, c.firstLeft, 100);
     page->AddIconItem(-1, 15, 2, c.secondLeft, 100);
     const std::string label = std::to_string(c.firstLeft) + " / " + std::to_string(c.secondLeft);
-    EXPECT_EQ(ItemsOverlap(*page->ItemList[0], *page->ItemList[1]), c.overlap) << label;
+    EXPECT_EQ(ItemsOverlap(*page->ItemList()[0], *page->ItemList()[1]), c.overlap) << label;
     EXPECT_EQ(Check(), c.overlap ? "Icon placement error: Icon Code 12 or 15 in the 3_Main" : "") << label;
     // The same on the vertical axis.
-    page->ItemList[0]->Left = page->ItemList[1]->Left = 100;
-    page->ItemList[0]->Top = c.firstLeft;
-    page->ItemList[1]->Top = c.secondLeft;
-    EXPECT_EQ(ItemsOverlap(*page->ItemList[1], *page->ItemList[0]), c.overlap) << label;
+    page->ItemList()[0]->Left = page->ItemList()[1]->Left = 100;
+    page->ItemList()[0]->Top = c.firstLeft;
+    page->ItemList()[1]->Top = c.secondLeft;
+    EXPECT_EQ(ItemsOverlap(*page->ItemList()[1], *page->ItemList()[0]), c.overlap) << label;
   }
 }
 

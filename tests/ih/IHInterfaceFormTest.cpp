@@ -170,7 +170,7 @@ TEST_F(IHInterfaceForm, FramesShowTheRecordAndMarkTheChosenIcon) {
   AddRecord(21, ihtLighting);
   Place(20);
   Place(21, 100);
-  Page->SelectImageItem(Page->ItemList.back().get(), false);  // the icon the editor opens for
+  Page->SelectImageItem(Page->ItemList().back().get(), false);  // the icon the editor opens for
   TIHInterfaceForm form(*Page);
   ASSERT_EQ(form.Frames().size(), 2u);
   TIHFrame* plain = form.Frames()[0];

@@ -173,7 +173,7 @@ TEST_F(UKZBinTest, LayerAndTabNibbles) {
   page->AddIconItem(17, 5, 1, 0, 0);   // a tab above 15 spills into the layer nibble
   page->AddIconItem(3, 6, 2, 0, 0);    // background: 15 whatever its tab
   page->AddIconItem(2, 5, 2, 0, 0);
-  page->Grid.Delete(page->Grid.RowOf(page->ItemList.back().get()));  // no grid row: tab -1
+  page->Grid.Delete(page->Grid.RowOf(page->ItemList().back().get()));  // no grid row: tab -1
   const QByteArray file = BuildUKZBin(TestProject());
   EXPECT_EQ(file[400], '\xFF');  // layer OSDID 0
   const char expected[] = {'\xF1', '\x11', '\x1F', '\xFF'};

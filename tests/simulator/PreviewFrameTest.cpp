@@ -157,7 +157,7 @@ TEST_F(PreviewFrame, RepaintsWhenThePageChanges) {
   ToolWindow.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&ToolWindow));
   QApplication::processEvents();
-  TPageItem* icon = Page->ItemList.back().get();
+  TPageItem* icon = Page->ItemList().back().get();
   icon->SetBounds(0, 0, icon->Width, icon->Height);
   emit Page->previewChanged();
   EXPECT_EQ(RedArea(preview), QRect(0, 0, 40, 24));

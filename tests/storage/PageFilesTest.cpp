@@ -51,9 +51,9 @@ class PageFiles : public ::testing::Test {
     CreatePages();
     for (const auto& page : TestProject().DesignPages()) page->LoadBaseOSDLayer();
     TDesignPage* main = TestProject().FindDesignPage(1);
-    main->OSDItemList[1]->Left = 80;
-    main->OSDItemList[1]->Color = 0x000000FF;  // clRed
-    main->OSDItemList[1]->Show = false;
+    main->OSDItemList()[1]->Left = 80;
+    main->OSDItemList()[1]->Color = 0x000000FF;  // clRed
+    main->OSDItemList()[1]->Show = false;
     main->AddIconItem(3, 1, 2, 100, 60);
     main->AddIconItem(-1, 2, 3, 200, 100);
     main->AddIconItem(7, 1, 2, 300, 60);  // same code as the first icon, its own tab
@@ -87,8 +87,8 @@ TEST_F(PageFiles, MenuWithAnEmptyNameKeepsItsPageInIDUnderscoreXml) {
   CreatePages();
   LoadPageFiles(TestProject(), TestProject().ProjectPath);
   const TDesignPage* page = TestProject().FindDesignPage(5);
-  ASSERT_EQ(page->ItemList.size(), 1u);
-  EXPECT_EQ(page->ItemList[0]->Bounds(), QRect(300, 200, 40, 40));
+  ASSERT_EQ(page->ItemList().size(), 1u);
+  EXPECT_EQ(page->ItemList()[0]->Bounds(), QRect(300, 200, 40, 40));
 }
 
 TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAndValue) {
@@ -162,20 +162,20 @@ TEST_F(PageFiles, RoundTripGivesTheSameLayersIconsAndRectangles) {
 
   for (size_t i = 0; i < TestProject().DesignPages().size(); ++i) EXPECT_EQ(PageFileBytes(*TestProject().DesignPages()[i]), written[i]);
   const TDesignPage* main = TestProject().FindDesignPage(1);
-  ASSERT_EQ(main->ItemList.size(), 3u);
-  EXPECT_EQ(main->GetIconTab(main->ItemList[0].get()), 3);
-  EXPECT_EQ(main->GetIconTab(main->ItemList[2].get()), 7);
-  EXPECT_EQ(main->ItemList[1]->Bounds(), QRect(200, 100, 60, 20));  // size from the library
+  ASSERT_EQ(main->ItemList().size(), 3u);
+  EXPECT_EQ(main->GetIconTab(main->ItemList()[0].get()), 3);
+  EXPECT_EQ(main->GetIconTab(main->ItemList()[2].get()), 7);
+  EXPECT_EQ(main->ItemList()[1]->Bounds(), QRect(200, 100, 60, 20));  // size from the library
   // Only icons of the user menu's list become movable.
-  EXPECT_FALSE(main->ItemList[0]->CanEdit);
-  EXPECT_TRUE(main->ItemList[1]->CanEdit);
-  EXPECT_FALSE(TestProject().FindDesignPage(12)->ItemList[0]->CanEdit);
+  EXPECT_FALSE(main->ItemList()[0]->CanEdit);
+  EXPECT_TRUE(main->ItemList()[1]->CanEdit);
+  EXPECT_FALSE(TestProject().FindDesignPage(12)->ItemList()[0]->CanEdit);
   // One rectangle per layer above 0, with the page's geometry and visibility.
-  ASSERT_EQ(main->LayerItems.size(), 3u);
-  EXPECT_EQ(main->LayerItems[1]->LayerID, 2);
-  EXPECT_EQ(main->LayerItems[1]->Bounds(), QRect(80, 40, 640, 400));
-  EXPECT_EQ(main->LayerItems[1]->CurrOSDColor, 0x000000FF);
-  EXPECT_FALSE(main->LayerItems[1]->Visible);
+  ASSERT_EQ(main->LayerItems().size(), 3u);
+  EXPECT_EQ(main->LayerItems()[1]->LayerID, 2);
+  EXPECT_EQ(main->LayerItems()[1]->Bounds(), QRect(80, 40, 640, 400));
+  EXPECT_EQ(main->LayerItems()[1]->CurrOSDColor, 0x000000FF);
+  EXPECT_FALSE(main->LayerItems()[1]->Visible);
 }
 
 TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
@@ -192,31 +192,31 @@ TEST_F(PageFiles, ReadingToleratesUnknownLayersCodesAndColourSpellings) {
                 "</Root>\n");
   LoadPageFiles(TestProject(), TestProject().ProjectPath);
   const TDesignPage* main = TestProject().FindDesignPage(1);
-  ASSERT_EQ(main->OSDItemList.size(), 3u);
-  EXPECT_EQ(main->OSDItemList[0]->Width, 720);  // named by no entry: configured values
-  EXPECT_EQ(main->OSDItemList[1]->Left, 8);
-  EXPECT_EQ(main->OSDItemList[1]->Color, 0x0000FF00);
-  EXPECT_FALSE(main->OSDItemList[1]->Show);  // only "1" shows a layer
-  EXPECT_EQ(main->OSDItemList[2]->Color, 0x000000FF);
+  ASSERT_EQ(main->OSDItemList().size(), 3u);
+  EXPECT_EQ(main->OSDItemList()[0]->Width, 720);  // named by no entry: configured values
+  EXPECT_EQ(main->OSDItemList()[1]->Left, 8);
+  EXPECT_EQ(main->OSDItemList()[1]->Color, 0x0000FF00);
+  EXPECT_FALSE(main->OSDItemList()[1]->Show);  // only "1" shows a layer
+  EXPECT_EQ(main->OSDItemList()[2]->Color, 0x000000FF);
   // Code 99 is not in the library and icon 5 has no bitmap; entries after the first Icon
   // element are icons whatever their name.
-  ASSERT_EQ(main->ItemList.size(), 2u);
-  EXPECT_EQ(main->ItemList[0]->Code(), 1);
-  EXPECT_EQ(main->ItemList[1]->Code(), 3);
+  ASSERT_EQ(main->ItemList().size(), 2u);
+  EXPECT_EQ(main->ItemList()[0]->Code(), 1);
+  EXPECT_EQ(main->ItemList()[1]->Code(), 3);
   // A page without a file keeps the configured layers, with their rectangles.
   const TDesignPage* settings = TestProject().FindDesignPage(12);
-  EXPECT_TRUE(settings->ItemList.empty());
-  ASSERT_EQ(settings->LayerItems.size(), 3u);
-  EXPECT_EQ(settings->LayerItems[2]->Bounds(), QRect(0, 400, 720, 176));
+  EXPECT_TRUE(settings->ItemList().empty());
+  ASSERT_EQ(settings->LayerItems().size(), 3u);
+  EXPECT_EQ(settings->LayerItems()[2]->Bounds(), QRect(0, 400, 720, 176));
 }
 
 TEST_F(PageFiles, LayerLoadingWithoutFileNameGivesTheConfiguredLayersAndRectangles) {
   CreatePages();
   TDesignPage* page = TestProject().FindDesignPage(1);
   LoadOSDLayer(page, QString());
-  EXPECT_EQ(page->OSDItemList.size(), 3u);
-  ASSERT_EQ(page->LayerItems.size(), 3u);
-  EXPECT_EQ(page->LayerItems[1]->Bounds(), QRect(40, 40, 640, 400));
+  EXPECT_EQ(page->OSDItemList().size(), 3u);
+  ASSERT_EQ(page->LayerItems().size(), 3u);
+  EXPECT_EQ(page->LayerItems()[1]->Bounds(), QRect(40, 40, 640, 400));
 }
 
 TEST_F(PageFiles, FileWithoutIconElementGivesNeitherLayersNorIcons) {
@@ -224,8 +224,8 @@ TEST_F(PageFiles, FileWithoutIconElementGivesNeitherLayersNorIcons) {
   WriteTextFile(MenuFile("1_Main.xml"),
                 "<Root><OSD OSDID=\"2\" Left=\"8\" Top=\"12\" Width=\"100\" Height=\"50\" Color=\"clRed\" Show=\"1\"/></Root>");
   LoadPageFiles(TestProject(), TestProject().ProjectPath);
-  EXPECT_EQ(TestProject().FindDesignPage(1)->OSDItemList[1]->Left, 40);
-  EXPECT_TRUE(TestProject().FindDesignPage(1)->ItemList.empty());
+  EXPECT_EQ(TestProject().FindDesignPage(1)->OSDItemList()[1]->Left, 40);
+  EXPECT_TRUE(TestProject().FindDesignPage(1)->ItemList().empty());
 }
 
 TEST_F(PageFiles, BrokenFilesStopTheLoadNamingTheFile) {
@@ -293,7 +293,7 @@ TEST_F(PageFiles, FailedWriteLeavesThePreviousFilesAsTheyWere) {
   WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
   const QStringList before = MenuFolderEntries();
   const QByteArray mainBefore = ReadFileBytes(MenuFile("1_Main.xml"));
-  TestProject().FindDesignPage(1)->ItemList[0]->Left = 4;  // a change that must not reach the file
+  TestProject().FindDesignPage(1)->ItemList()[0]->Left = 4;  // a change that must not reach the file
 
   // The second page's file cannot be named: the first page's new file is already written
   // (to a temporary file) when the save stops.

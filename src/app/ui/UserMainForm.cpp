@@ -758,7 +758,7 @@ void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
   for (const auto& menu : project->MenuList) {
     TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
-    for (const auto& item : page->ItemList)
+    for (const auto& item : page->ItemList())
       if (item->RIcon && item->RIcon->ImageFileName == name) emit page->itemChanged(item.get());
     page->UpdatePreview();
   }

@@ -155,11 +155,11 @@ void TUserMainForm::UpdateEditCommands() {
   const TDesignFrame* frame = CurrentFrame();
   const TDesignPage* page = frame ? frame->Page() : nullptr;
   const bool hasIH = page && page->IsIHInterface &&
-                     std::any_of(page->ItemList.begin(), page->ItemList.end(), [page](const auto& item) {
+                     std::any_of(page->ItemList().begin(), page->ItemList().end(), [page](const auto& item) {
                        return item->IsIcon() && page->Project().IH.IsIHIcon(item->Code());
                      });
   FEditIHInterface->setEnabled(hasIH);
-  FDelete->setEnabled(page && page->Editable && !page->SelectItemList.empty());
+  FDelete->setEnabled(page && page->Editable && !page->SelectItemList().empty());
   FSelectAll->setEnabled(page != nullptr);
 }
 
@@ -170,9 +170,9 @@ void TUserMainForm::EditIHInterfaceOfPage() {
   // The editor opens for the selected IH icon; without one, the page's first IH icon becomes
   // the selection.
   const TIHInterfaceTable& ih = page->Project().IH;
-  const bool selected = page->SelectItemList.size() == 1 && ih.IsIHIcon(page->SelectItemList.front()->Code());
-  for (size_t i = 0; !selected && i < page->ItemList.size(); ++i)
-    if (TPageItem* item = page->ItemList[i].get(); item->IsIcon() && ih.IsIHIcon(item->Code())) {
+  const bool selected = page->SelectItemList().size() == 1 && ih.IsIHIcon(page->SelectItemList().front()->Code());
+  for (size_t i = 0; !selected && i < page->ItemList().size(); ++i)
+    if (TPageItem* item = page->ItemList()[i].get(); item->IsIcon() && ih.IsIHIcon(item->Code())) {
       page->SelectImageItem(item, false);
       break;
     }

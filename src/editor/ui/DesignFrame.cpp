@@ -72,8 +72,8 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
   connect(page, &QObject::destroyed, this, &TDesignFrame::PageDestroyed);
 
   // A page may already hold its layers and icons when its frame is made.
-  for (const auto& layer : page->LayerItems) AddImage(layer.get());
-  for (const auto& icon : page->ItemList) AddImage(icon.get());
+  for (const auto& layer : page->LayerItems()) AddImage(layer.get());
+  for (const auto& icon : page->ItemList()) AddImage(icon.get());
 
   DoInitToolWindow(page->Editable);
   SetToolWindowVisible(false);
@@ -247,15 +247,15 @@ void TDesignFrame::CreatePopupMenu() {
 
 TPopupEntries TDesignFrame::PopupEntriesAfter(const TDesignPage& page, TSelectionChange how,
                                               const TPopupEntries& before) {
-  const TPageItem* first = page.SelectItemList.empty() ? nullptr : page.SelectItemList.front();
-  const bool one = page.SelectItemList.size() == 1;
+  const TPageItem* first = page.SelectItemList().empty() ? nullptr : page.SelectItemList().front();
+  const bool one = page.SelectItemList().size() == 1;
   const bool linked = one && first->LinkedMenuID() > 0;
   switch (how) {
     case TSelectionChange::CtrlClick: return {.Alignment = true, .LinkMenu = false, .IHInterface = false};
     case TSelectionChange::GridRow: return {.Alignment = false, .LinkMenu = linked, .IHInterface = before.IHInterface};
     case TSelectionChange::Select: break;
   }
-  return {.Alignment = page.SelectItemList.size() > 1,
+  return {.Alignment = page.SelectItemList().size() > 1,
           .LinkMenu = linked,
           .IHInterface = one && page.IsIHInterface && page.Project().IH.IsIHIcon(first->Code())};
 }
@@ -307,9 +307,9 @@ void TDesignFrame::AddImage(TPageItem* item) {
   FImageOf.insert(item, image.get());
   (item->IsIcon() ? FIconImages : FLayerImages).push_back(std::move(image));
   // An icon brought back inside the page order (an undone delete) is painted in its place.
-  if (item->IsIcon() && FPage && !FPage->ItemList.empty() && FPage->ItemList.back().get() != item) {
+  if (item->IsIcon() && FPage && !FPage->ItemList().empty() && FPage->ItemList().back().get() != item) {
     QHash<const TPageItem*, int> order;
-    for (size_t i = 0; i < FPage->ItemList.size(); ++i) order.insert(FPage->ItemList[i].get(), static_cast<int>(i));
+    for (size_t i = 0; i < FPage->ItemList().size(); ++i) order.insert(FPage->ItemList()[i].get(), static_cast<int>(i));
     std::stable_sort(FIconImages.begin(), FIconImages.end(), [&order](const auto& a, const auto& b) {
       return order.value(a->Item(), -1) < order.value(b->Item(), -1);
     });

@@ -48,9 +48,9 @@ TPageItem* TOSDLayerTree::IconOf(const QTreeWidgetItem* node) {
 
 void TOSDLayerTree::Rebuild() {
   clear();
-  for (const auto& layer : FPage->OSDItemList)
+  for (const auto& layer : FPage->OSDItemList())
     if (layer->OSDID > 0) AddOSDLayerNode(layer.get());
-  for (const auto& icon : FPage->ItemList) AddOSDLayerTreeNode(icon.get(), false);
+  for (const auto& icon : FPage->ItemList()) AddOSDLayerTreeNode(icon.get(), false);
   expandAll();
   SelectItemNodes();  // a tree made or rebuilt later shows the selection the page holds
 }
@@ -95,7 +95,7 @@ void TOSDLayerTree::AddOSDLayerTreeNode(TPageItem* icon, bool select) {
 void TOSDLayerTree::DeleteItemNode(TPageItem* icon) { delete FindItemNode(icon); }
 
 void TOSDLayerTree::SelectItemNodes() {
-  for (const TPageItem* icon : FPage->SelectItemList)
+  for (const TPageItem* icon : FPage->SelectItemList())
     if (QTreeWidgetItem* node = FindItemNode(icon)) {
       setCurrentItem(node);
       scrollToItem(node);

@@ -49,7 +49,7 @@ TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
   connect(page, &TDesignPage::selectionChanged, this, &TObjectPropertyList::Refill);
   // A move of the first selected icon, live while it is dragged.
   connect(page, &TDesignPage::itemChanged, this, [this](const TPageItem* changed) {
-    if (!FPage->SelectItemList.empty() && FPage->SelectItemList.front() == changed) Refill();
+    if (!FPage->SelectItemList().empty() && FPage->SelectItemList().front() == changed) Refill();
   });
   connect(this, &QTableWidget::itemChanged, this, &TObjectPropertyList::ObjectPropertyListSetEditText);
 }
@@ -73,9 +73,9 @@ void TObjectPropertyList::resizeEvent(QResizeEvent* event) {
 }
 
 void TObjectPropertyList::Refill() {
-  FCaption->setText(SelectionCaption(static_cast<int>(FPage->SelectItemList.size())));
-  if (!FPage->SelectItemList.empty() && FPage->SelectItemList.front()->IsIcon())
-    FPropertyValues = TDesignPage::ObjectPropertyValuesOf(*FPage->SelectItemList.front());
+  FCaption->setText(SelectionCaption(static_cast<int>(FPage->SelectItemList().size())));
+  if (!FPage->SelectItemList().empty() && FPage->SelectItemList().front()->IsIcon())
+    FPropertyValues = TDesignPage::ObjectPropertyValuesOf(*FPage->SelectItemList().front());
   FFilling = true;
   const QStringList& values = FPropertyValues;
   // The description and the file name made from it show the line-break marker as a blank.

@@ -81,8 +81,8 @@ TIHInterfaceForm::~TIHInterfaceForm() = default;
 void TIHInterfaceForm::CreateFrames() {
   const int chosen = FPage.IHEditIconCode();
   for (const auto& record : FProject.IH.IHInterfaceList) {
-    for (size_t position = 0; position < FPage.ItemList.size(); ++position) {
-      const TRIconItem* entry = FPage.ItemList[position]->RIcon;
+    for (size_t position = 0; position < FPage.ItemList().size(); ++position) {
+      const TRIconItem* entry = FPage.ItemList()[position]->RIcon;
       if (!entry || entry->IconType != ritSubMenu || entry->Code != record->IconCode) continue;
       auto* frame = new TIHFrame(record->IHType, FProject, FFrameHolder);
       frame->setObjectName(QStringLiteral("IHI_") + QString::number(position));

@@ -118,7 +118,7 @@ bool TPreviewFrame::ChoosePreviewSize(int size) {
 }
 
 void TPreviewFrame::PreviewPanelPaint() {
-  if (!FPage || FPage->ItemList.empty()) return;
+  if (!FPage || FPage->ItemList().empty()) return;
   QPainter painter(FPreviewPanel);
   PaintPagePreview(painter, FPage, FRatios);
 }

@@ -164,7 +164,7 @@ QList<TMyRunImage*> TSimulatorForm::RunImages() const {
 
 void TSimulatorForm::LoadDesignFrame(TDesignPage* page) {
   if (!page) return;
-  for (const auto& item : page->ItemList) {
+  for (const auto& item : page->ItemList()) {
     // On the icon panel from the start (later icons lie above earlier ones); freed again
     // when its data cannot be shown.
     auto icon = std::make_unique<TMyRunImage>(FIconPanel);
