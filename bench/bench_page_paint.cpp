@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   Bench().ProjectPath = folder.path() + QStringLiteral("/");
   QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"));
   Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
-    ::benchmark::Initialize(&argc, argv);
+  ::benchmark::Initialize(&argc, argv);
   if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();

@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   Bench().ProjectPath = folder.path() + QStringLiteral("/");
   if (!QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"))) qFatal("bench_undo: cannot make the Icon folder");
   Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
-    ::benchmark::Initialize(&argc, argv);
+  ::benchmark::Initialize(&argc, argv);
   if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
