@@ -46,7 +46,7 @@ void BuildProject(const QString& folder) {
   Bench().ProjectPath = folder + QLatin1Char('/');
   QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"));
   Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
-    AddIcon(0, ritBackground, 720, 480);
+  AddIcon(0, ritBackground, 720, 480);
   for (int code = 1; code <= 30; ++code) AddIcon(code, code % 2 ? ritSubMenu : ritImage, 104, 88);
   for (int menuId : {1, 2}) {
     auto menu = std::make_unique<TMyMenuItem>();
