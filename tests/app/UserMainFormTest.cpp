@@ -13,6 +13,7 @@
 #include "editor/ui/ObjectPropertyList.h"
 #include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
+#include "simulator/ui/PreviewFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,8 +113,9 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   EXPECT_FALSE(pager->isMovable());
 }
 
-// A page's grid, inspector and layer tree are made when the page is first shown, and then show
-// the icons the page already holds; a project of many pages builds none for pages not shown.
+// A page's tool window with its grid, inspector and layer tree is made when the page is first
+// shown, and then shows the icons the page already holds; a project of many pages builds none
+// for pages not shown.
 TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   TProjectFixture world = ThreeMenus();
   world.Pages[12] = {{-1, 0, 0, 0, 1}, {2, 2, 100, 100, 2}, {3, 3, 200, 100, 3}};
@@ -123,13 +125,19 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   TDesignFrame* frame = window->FindDesignFrame(12);
   EXPECT_TRUE(window->FindDesignFrame(1)->ToolViewsCreated());
+  EXPECT_TRUE(window->FindDesignFrame(1)->Panel_ToolWindow()->isVisible());
+  EXPECT_FALSE(frame->ToolWindowCreated());
   EXPECT_FALSE(frame->ToolViewsCreated());
   // Chosen before the page was ever shown (from the Problems panel, say): its views show it.
   TDesignPage* page = Project().FindDesignPage(12);
   page->SelectImageItem(page->ItemList[2].get(), false);
 
   window->DesignPager()->setCurrentIndex(2);
+  ASSERT_TRUE(frame->ToolWindowCreated());
   ASSERT_TRUE(frame->ToolViewsCreated());
+  EXPECT_TRUE(frame->Panel_ToolWindow()->isVisible());
+  // The preview goes where the tool window keeps room for it.
+  EXPECT_NE(frame->PreviewAreaPanel()->findChild<TPreviewFrame*>(), nullptr);
   EXPECT_EQ(frame->ObjectPropertyList()->Value(0), "3");
   const TObjectGridModel* grid = frame->Grid_Object()->Model();
   ASSERT_EQ(grid->rowCount(), 3);
