@@ -113,6 +113,31 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   EXPECT_FALSE(pager->isMovable());
 }
 
+// The tab bar is held back while the tabs go in; once shown, each tab has its measured width,
+// side by side, 30 pixels high, also after the project is opened again.
+TEST_F(ShellTest, ThePagersTabsAreLaidOutSideBySideAtTheirMeasuredWidths) {
+  TProjectFixture world = ThreeMenus();
+  world.UserMenus.clear();  // no page editable: no tab changes its icon after the tabs are in
+  MakeWorld(world);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  for (int open = 0; open < 2; ++open) {
+    Open(project);
+    QApplication::processEvents();
+    const QTabBar* bar = window->DesignPager()->tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    for (int i = 0; i < bar->count(); ++i) {
+      const QRect tab = bar->tabRect(i);
+      EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << open << " " << i;
+      EXPECT_EQ(tab.height(), 30) << open << " " << i;
+      EXPECT_EQ(bar->tabAt(tab.center()), i) << open << " " << i;
+      if (i > 0) {
+        EXPECT_EQ(tab.left(), bar->tabRect(i - 1).right() + 1) << open << " " << i;
+      }
+    }
+  }
+}
+
 // A page's tool window with its grid, inspector and layer tree is made when the page is first
 // shown, and then shows the icons the page already holds; a project of many pages builds none
 // for pages not shown.
