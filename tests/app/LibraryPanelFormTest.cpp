@@ -63,7 +63,8 @@ TEST_F(LibraryPanel, AThumbnailIsMadeWhenItsLinkIsFirstPainted) {
     int code;
     bool made;
   } cases[] = {{0, true}, {5, true}, {9, false}};
-  for (const auto& c : cases) EXPECT_EQ(panel.LargeImageMade(panel.FindItemByCode(c.code)->ImageIndex), c.made) << c.code;
+  for (const auto& c : cases)
+    EXPECT_EQ(panel.LargeImageMade(panel.FindItemByCode(c.code)->ImageIndex), c.made) << c.code;
   const QImage ok = panel.LargeImage(panel.FindItemByCode(5)->ImageIndex).toImage();
   EXPECT_EQ(ok.size(), QSize(52, 52));
   EXPECT_EQ(ok.pixelColor(26, 26), QColor(0x20, 0x40, 0xc0));

@@ -433,7 +433,8 @@ TEST_F(DesignFrameTest, WhatIsSetBeforeTheToolWindowIsMadeHoldsForIt) {
   };
   const TCase cases[] = {{true, true, 201}, {true, false, 297}, {false, true, 297}, {false, false, 201}};
   for (const TCase& c : cases) {
-    const std::string what = QStringLiteral("shown %1, enabled %2, pager %3").arg(c.shown).arg(c.enabled).arg(c.pagerHeight).toStdString();
+    const std::string what =
+        QStringLiteral("shown %1, enabled %2, pager %3").arg(c.shown).arg(c.enabled).arg(c.pagerHeight).toStdString();
     auto page = MakePage();
     TDesignFrame frame(page.get());
     frame.SetToolWindowVisible(c.shown);

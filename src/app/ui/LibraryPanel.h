@@ -61,7 +61,9 @@ class TLibraryPanel : public QWidget {
   // A thumbnail is made from the registry's image when first asked for (its link painted,
   // dragged); the whole list makes every one.
   QPixmap LargeImage(int index) const;
-  bool LargeImageMade(int index) const { return index >= 0 && index < FLargeImageList.size() && !FLargeImageList.at(index).isNull(); }
+  bool LargeImageMade(int index) const {
+    return index >= 0 && index < FLargeImageList.size() && !FLargeImageList.at(index).isNull();
+  }
   const QList<QPixmap>& LargeImageList() const;
   // Sections in group order.
   const std::vector<TLibraryGroupView*>& Groups() const { return FGroups; }
