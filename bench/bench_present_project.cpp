@@ -18,6 +18,7 @@
 #include "storage/ProjectFolder.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 #include <QThread>
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString root = WithTrailingSeparator(dir.path());
   bool made = dir.isValid();
+  // The window remembers what it opened: in the temporary folder, not the user's settings.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root + QStringLiteral("Settings"));
   if (made && menus == 0) {
     InitAppPaths(QStringLiteral(PW_SOURCE_DIR));  // the bundled Base/ and Config/
     Project = root + QStringLiteral("Lobby/");

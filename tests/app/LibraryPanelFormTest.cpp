@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMimeData>
+#include <QTest>
 
 namespace {
 
@@ -41,6 +42,38 @@ class LibraryPanel : public ::testing::Test {
 };
 
 }  // namespace
+
+// A thumbnail is made when its link is first painted: hidden links decode nothing, and a
+// painted one shows its bitmap stretched to 52 x 52.
+TEST_F(LibraryPanel, AThumbnailIsMadeWhenItsLinkIsFirstPainted) {
+  AddIcon(0, 1, "Background", 72, 57);
+  AddIcon(5, 2, "Ok", 120, 40);
+  AddIcon(9, 2, "Cancel", 40, 40);
+  TLibraryPanel panel;
+  panel.LoadLibraryPanel(TestProject());
+  panel.FindItemByCode(9)->Link->setHidden(true);
+  for (int index = 0; index < 3; ++index) EXPECT_FALSE(panel.LargeImageMade(index)) << index;
+
+  panel.resize(TLibraryPanel::PanelWidth, 600);
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QImage shown(panel.size(), QImage::Format_ARGB32);
+  panel.render(&shown);
+  const struct {
+    int code;
+    bool made;
+  } cases[] = {{0, true}, {5, true}, {9, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(panel.LargeImageMade(panel.FindItemByCode(c.code)->ImageIndex), c.made) << c.code;
+  const QImage ok = panel.LargeImage(panel.FindItemByCode(5)->ImageIndex).toImage();
+  EXPECT_EQ(ok.size(), QSize(52, 52));
+  EXPECT_EQ(ok.pixelColor(26, 26), QColor(0x20, 0x40, 0xc0));
+  // The painted link shows it: the thumbnail's centre lies in the link's upper part.
+  const TLibraryGroupView* buttons = panel.Groups()[1];
+  const QRect link = buttons->visualItemRect(panel.FindItemByCode(5)->Link);
+  const QPoint centre = buttons->viewport()->mapTo(&panel, QPoint(link.center().x(), link.top() + 2 + 3 + 26));
+  EXPECT_EQ(shown.pixelColor(centre), QColor(0x20, 0x40, 0xc0));
+}
 
 TEST_F(LibraryPanel, EveryIconOnceInTheFirstSectionOfItsGroupFoundByItsCode) {
   // Codes that do not run 0, 1, 2, ...: entries are still found by their code.

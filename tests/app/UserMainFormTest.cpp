@@ -13,6 +13,7 @@
 #include "editor/ui/ObjectPropertyList.h"
 #include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
+#include "simulator/ui/PreviewFrame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,8 +113,34 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   EXPECT_FALSE(pager->isMovable());
 }
 
-// A page's grid, inspector and layer tree are made when the page is first shown, and then show
-// the icons the page already holds; a project of many pages builds none for pages not shown.
+// The tab bar is held back while the tabs go in; once shown, each tab has its measured width,
+// side by side, 30 pixels high, also after the project is opened again.
+TEST_F(ShellTest, ThePagersTabsAreLaidOutSideBySideAtTheirMeasuredWidths) {
+  TProjectFixture world = ThreeMenus();
+  world.UserMenus.clear();  // no page editable: no tab changes its icon after the tabs are in
+  MakeWorld(world);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  for (int open = 0; open < 2; ++open) {
+    Open(project);
+    QApplication::processEvents();
+    const QTabBar* bar = window->DesignPager()->tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    for (int i = 0; i < bar->count(); ++i) {
+      const QRect tab = bar->tabRect(i);
+      EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i))) << open << " " << i;
+      EXPECT_EQ(tab.height(), 30) << open << " " << i;
+      EXPECT_EQ(bar->tabAt(tab.center()), i) << open << " " << i;
+      if (i > 0) {
+        EXPECT_EQ(tab.left(), bar->tabRect(i - 1).right() + 1) << open << " " << i;
+      }
+    }
+  }
+}
+
+// A page's tool window with its grid, inspector and layer tree is made when the page is first
+// shown, and then shows the icons the page already holds; a project of many pages builds none
+// for pages not shown.
 TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   TProjectFixture world = ThreeMenus();
   world.Pages[12] = {{-1, 0, 0, 0, 1}, {2, 2, 100, 100, 2}, {3, 3, 200, 100, 3}};
@@ -123,13 +150,19 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   TDesignFrame* frame = window->FindDesignFrame(12);
   EXPECT_TRUE(window->FindDesignFrame(1)->ToolViewsCreated());
+  EXPECT_TRUE(window->FindDesignFrame(1)->Panel_ToolWindow()->isVisible());
+  EXPECT_FALSE(frame->ToolWindowCreated());
   EXPECT_FALSE(frame->ToolViewsCreated());
   // Chosen before the page was ever shown (from the Problems panel, say): its views show it.
   TDesignPage* page = Project().FindDesignPage(12);
   page->SelectImageItem(page->ItemList()[2].get(), false);
 
   window->DesignPager()->setCurrentIndex(2);
+  ASSERT_TRUE(frame->ToolWindowCreated());
   ASSERT_TRUE(frame->ToolViewsCreated());
+  EXPECT_TRUE(frame->Panel_ToolWindow()->isVisible());
+  // The preview goes where the tool window keeps room for it.
+  EXPECT_NE(frame->PreviewAreaPanel()->findChild<TPreviewFrame*>(), nullptr);
   EXPECT_EQ(frame->ObjectPropertyList()->Value(0), "3");
   const TObjectGridModel* grid = frame->Grid_Object()->Model();
   ASSERT_EQ(grid->rowCount(), 3);

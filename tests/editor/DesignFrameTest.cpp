@@ -423,6 +423,39 @@ TEST_F(DesignFrameTest, TheObjectPagerIsAsHighAsTheVideoStandardAsks) {
   }
 }
 
+// The tool window is made when its frame is first shown: what was set before (shown or not,
+// enabled or not, the pager's height) holds for it then, and the frame asks for the same size.
+TEST_F(DesignFrameTest, WhatIsSetBeforeTheToolWindowIsMadeHoldsForIt) {
+  struct TCase {
+    bool shown;
+    bool enabled;
+    int pagerHeight;
+  };
+  const TCase cases[] = {{true, true, 201}, {true, false, 297}, {false, true, 297}, {false, false, 201}};
+  for (const TCase& c : cases) {
+    const std::string what =
+        QStringLiteral("shown %1, enabled %2, pager %3").arg(c.shown).arg(c.enabled).arg(c.pagerHeight).toStdString();
+    auto page = MakePage();
+    TDesignFrame frame(page.get());
+    frame.SetToolWindowVisible(c.shown);
+    frame.DoInitToolWindow(c.enabled);
+    frame.SetObjectPagerHeight(c.pagerHeight);
+    const QSize hinted = frame.minimumSizeHint();
+    frame.resize(frame.sizeHint());
+    EXPECT_FALSE(frame.ToolWindowCreated()) << what;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame)) << what;
+    ASSERT_TRUE(frame.ToolWindowCreated()) << what;
+    EXPECT_EQ(frame.minimumSizeHint(), hinted) << what;
+    EXPECT_EQ(frame.Panel_ToolWindow()->isVisible(), c.shown) << what;
+    EXPECT_EQ(frame.ImageObjectPager()->height(), c.pagerHeight) << what;
+    EXPECT_EQ(frame.Grid_Object()->isEnabled(), c.enabled) << what;
+    if (c.shown) {
+      EXPECT_EQ(frame.Panel_ToolWindow()->geometry(), QRect(720, 0, 408, frame.height())) << what;
+    }
+  }
+}
+
 TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
   AddIcon(5, 20, 20);
   auto page = MakePage();

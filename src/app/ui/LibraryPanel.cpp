@@ -26,7 +26,7 @@ constexpr int LinkHeight = 88;
 // to two centred lines (the descriptions' line-break marker shows as a blank).
 class TLibraryLinkDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TLibraryLinkDelegate(const TLibraryPanel* panel, QObject* parent) : QStyledItemDelegate(parent), FPanel(panel) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
     return {option.rect.width() > 0 ? option.rect.width() : 120, LinkHeight};
@@ -46,14 +46,22 @@ class TLibraryLinkDelegate : public QStyledItemDelegate {
       painter->drawRoundedRect(cell, 4, 4);
     }
     const int size = TLibraryPanel::ThumbnailSize;
-    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    icon.paint(painter, QRect(cell.center().x() - size / 2, cell.top() + 3, size, size));
+    // The thumbnail is made when its link is first painted: a library of many icons opens
+    // without decoding the bitmaps of links nobody sees.
+    const int entry = index.data(ItemRole).toInt();
+    if (entry >= 0 && entry < static_cast<int>(FPanel->Items().size())) {
+      const QIcon icon(FPanel->LargeImage(FPanel->Items()[static_cast<size_t>(entry)].ImageIndex));
+      icon.paint(painter, QRect(cell.center().x() - size / 2, cell.top() + 3, size, size));
+    }
     const QString caption = DescriptionForDisplay(index.data(Qt::DisplayRole).toString());
     const QRect textRect(cell.left() + 2, cell.top() + size + 5, cell.width() - 4, cell.bottom() - cell.top() - size - 5);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, caption);
     painter->restore();
   }
+
+ private:
+  const TLibraryPanel* FPanel;
 };
 
 QPixmap Thumbnail(const QImage& image) {
@@ -144,7 +152,7 @@ void TLibraryPanel::LoadLibraryPanel(const TProject& project) {
     TMyNavBarItem item;
     item.Code = icon->Code;
     item.ImageIndex = static_cast<int>(FLargeImageList.size());
-    FLargeImageList.append(Thumbnail(icon->Image()));
+    FLargeImageList.append(QPixmap());  // made when first asked for
     item.Caption = QStringLiteral("%1#%2").arg(icon->Code).arg(icon->Description);
     item.Hint = QStringLiteral("Icon Size: %1x%2").arg(icon->Width).arg(icon->Height);
     FItems.push_back(item);
@@ -159,7 +167,7 @@ void TLibraryPanel::LoadLibraryPanel(const TProject& project) {
     item.FileName = icon->ImageFileName;
     for (TLibraryGroupView* group : FGroups) {
       if (group->LibraryGroupID() != icon->GroupID) continue;
-      auto* link = new QListWidgetItem(QIcon(FLargeImageList.at(item.ImageIndex)), item.Caption, group);
+      auto* link = new QListWidgetItem(item.Caption, group);
       link->setToolTip(item.Hint);
       link->setData(ItemRole, static_cast<int>(i));
       item.Link = link;
@@ -186,6 +194,20 @@ void TLibraryPanel::FilterLibraryByMenu() {
 
 void TLibraryPanel::FitSections() {
   for (TLibraryGroupView* group : FGroups) group->FitHeight();
+}
+
+QPixmap TLibraryPanel::LargeImage(int index) const {
+  if (index < 0 || index >= FLargeImageList.size()) return {};
+  if (FLargeImageList.at(index).isNull()) {
+    const TRIconItem* icon = FProject ? FProject->IconManager.GetItem(index) : nullptr;
+    FLargeImageList[index] = Thumbnail(icon ? icon->Image() : QImage());
+  }
+  return FLargeImageList.at(index);
+}
+
+const QList<QPixmap>& TLibraryPanel::LargeImageList() const {
+  for (int i = 0; i < FLargeImageList.size(); ++i) LargeImage(i);
+  return FLargeImageList;
 }
 
 const TMyNavBarItem* TLibraryPanel::FindItemByCode(int code) const {
@@ -221,6 +243,7 @@ void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
   if (!FProject || !FProject->CurrentDesignFrame || !item) return;
   QPixmap picture;
   if (FDragWindow) {
+    LargeImage(item->ImageIndex);
     FDragWindow->SetDragImage(FLargeImageList, item->ImageIndex);
     picture = FDragWindow->TranslucentPicture();
   }
@@ -242,7 +265,7 @@ TLibraryGroupView::TLibraryGroupView(TLibraryPanel* panel, int groupId, const QS
   setIconSize(QSize(TLibraryPanel::ThumbnailSize, TLibraryPanel::ThumbnailSize));
   setUniformItemSizes(true);
   setMouseTracking(true);
-  setItemDelegate(new TLibraryLinkDelegate(this));
+  setItemDelegate(new TLibraryLinkDelegate(panel, this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(true);
   setDragDropMode(QAbstractItemView::DragOnly);

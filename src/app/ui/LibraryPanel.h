@@ -58,7 +58,13 @@ class TLibraryPanel : public QWidget {
 
   const std::vector<TMyNavBarItem>& Items() const { return FItems; }
   const TMyNavBarItem* FindItemByCode(int code) const;
-  const QList<QPixmap>& LargeImageList() const { return FLargeImageList; }
+  // A thumbnail is made from the registry's image when first asked for (its link painted,
+  // dragged); the whole list makes every one.
+  QPixmap LargeImage(int index) const;
+  bool LargeImageMade(int index) const {
+    return index >= 0 && index < FLargeImageList.size() && !FLargeImageList.at(index).isNull();
+  }
+  const QList<QPixmap>& LargeImageList() const;
   // Sections in group order.
   const std::vector<TLibraryGroupView*>& Groups() const { return FGroups; }
   // Entries whose links are shown now (in section order).
@@ -82,7 +88,7 @@ class TLibraryPanel : public QWidget {
   void FitSections();
 
   std::vector<TMyNavBarItem> FItems;
-  QList<QPixmap> FLargeImageList;
+  mutable QList<QPixmap> FLargeImageList;  // null until made
   std::vector<TLibraryGroupView*> FGroups;
   std::vector<QLabel*> FHeaders;
   const TProject* FProject = nullptr;

@@ -61,12 +61,29 @@ class TDesignPagerBar : public QTabBar {
  public:
   using QTabBar::QTabBar;
 
+  // Qt lays out every tab again at each one added, shown or not, which is quadratic in the
+  // pages; a held-back bar answers a placeholder size instead of measuring its tabs, and is
+  // laid out once, with the measured sizes, when the last hold ends.
+  void HoldBack() { ++FHeldBack; }
+  void Release() {
+    if (--FHeldBack > 0 || count() == 0) return;
+    setTabText(0, tabText(0));  // the same text: only marks the layout out of date
+  }
+
  protected:
   QSize tabSizeHint(int index) const override {
+    if (FHeldBack > 0) return {0, TabHeight};
     QSize size = QTabBar::tabSizeHint(index);
     size.setHeight(TabHeight);
     return size;
   }
+  QSize minimumTabSizeHint(int index) const override {
+    if (FHeldBack > 0) return {0, TabHeight};
+    return QTabBar::minimumTabSizeHint(index);
+  }
+
+ private:
+  int FHeldBack = 0;
 };
 
 class TDesignPager : public QTabWidget {
@@ -123,20 +140,24 @@ class TUserInputCursor {
   bool FActive;
 };
 
-// Holds the pager hidden while its tabs are added or removed: a shown tab bar lays out all its
-// tabs again at each change (quadratic in the pages), and removing the current tab shows the
-// one before it, which builds that page's tool views only to free them.
+// Holds the pager hidden and its tab bar held back while its tabs are added or removed: a tab
+// bar lays out all its tabs again at each change (quadratic in the pages), and removing the
+// current tab shows the one before it, which builds that page's tool window only to free it.
 class TPagerHeldBack {
  public:
-  explicit TPagerHeldBack(QWidget* pager) : FPager(pager), FShown(!pager->isHidden()) { FPager->hide(); }
+  explicit TPagerHeldBack(QTabWidget* pager) : FPager(pager), FShown(!pager->isHidden()) {
+    FPager->hide();
+    if (auto* bar = dynamic_cast<TDesignPagerBar*>(FPager->tabBar())) bar->HoldBack();
+  }
   ~TPagerHeldBack() {
+    if (auto* bar = dynamic_cast<TDesignPagerBar*>(FPager->tabBar())) bar->Release();
     if (FShown) FPager->show();
   }
   TPagerHeldBack(const TPagerHeldBack&) = delete;
   TPagerHeldBack& operator=(const TPagerHeldBack&) = delete;
 
  private:
-  QWidget* FPager;
+  QTabWidget* FPager;
   bool FShown;
 };
 

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -48,19 +49,27 @@ const QPixmap& DotTile() {
   return tile;
 }
 
+// The compact face the tool window's fixed layout is made for.
+QFont ToolWindowFont(QFont font) {
+  font.setPointSize(8);
+  return font;
+}
+
 // The zoom levels Ctrl+wheel and Ctrl+plus/minus step through.
 constexpr int ZoomSteps[] = {50, 67, 75, 100, 125, 150, 200, 300, 400};
 
 }  // namespace
 
 TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
-    : QWidget(parent), FPage(page), FPageHeight(page->Height()) {
+    : QWidget(parent),
+      FPage(page),
+      FPageHeight(page->Height()),
+      FObjectPagerHeight(ObjectPagerHeightOf(page->Project().Settings.CurrentVideoStandard)) {
   setObjectName(page->Name());
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   setAutoFillBackground(true);
   CreatePopupMenu();
-  CreateToolWindow();
 
   connect(page, &TDesignPage::itemAdded, this, &TDesignFrame::AddImage);
   connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TDesignFrame::RemoveImage);
@@ -90,17 +99,14 @@ void TDesignFrame::CreateToolWindow() {
   FToolWindow->setObjectName(QStringLiteral("Panel_ToolWindow"));
   FToolWindow->setFixedWidth(ToolWindowWidth);
   FToolWindow->setAutoFillBackground(true);
-  QFont font = FToolWindow->font();  // the compact face the tool window's fixed layout is made for
-  font.setPointSize(8);
-  FToolWindow->setFont(font);
+  FToolWindow->setFont(ToolWindowFont(FToolWindow->font()));
 
   FObjectPager = new QTabWidget(FToolWindow);
   FObjectPager->setObjectName(QStringLiteral("ImageObjectPager"));
   FObjectPager->setTabPosition(QTabWidget::South);
   FObjectPager->setStyleSheet(QStringLiteral("QTabBar::tab { width: 120px; }"));
 
-  // The tabs' pages now; their views (grid, inspector, layer tree) when the frame is first
-  // shown, so a project of many pages opens without building views nobody looks at.
+  // The tabs' pages; their views (grid, inspector, layer tree) go in when they are made.
   const std::pair<const char*, const char*> tabs[] = {{"ImageObjectGrid", "Object Grid"},
                                                       {"ImageObjectProperty", "Object Inspector"},
                                                       {"OSDStructure", "OSD Structure"}};
@@ -130,38 +136,93 @@ void TDesignFrame::CreateToolWindow() {
     button->move(left, PreviewButtonsTop);
   }
 
-  SetObjectPagerHeight(ObjectPagerHeightOf(FPage->Project().Settings.CurrentVideoStandard));
+  FObjectPager->setFixedHeight(FObjectPagerHeight);
+  DoInitToolWindow(FToolsEnabled);
+  LayoutToolWindow();
+  FToolWindow->setVisible(FToolWindowShown);
+}
+
+void TDesignFrame::EnsureToolWindow() const {
+  // Frames are never const objects; the accessors are, and make the tool window on demand.
+  if (!FToolWindow) const_cast<TDesignFrame*>(this)->CreateToolWindow();
+}
+
+QWidget* TDesignFrame::Panel_ToolWindow() const {
+  EnsureToolWindow();
+  return FToolWindow;
+}
+
+QTabWidget* TDesignFrame::ImageObjectPager() const {
+  EnsureToolWindow();
+  return FObjectPager;
+}
+
+QWidget* TDesignFrame::Panel_Preview() const {
+  EnsureToolWindow();
+  return FPreviewPanel;
+}
+
+QWidget* TDesignFrame::PreviewAreaPanel() const {
+  EnsureToolWindow();
+  return FPreviewArea;
+}
+
+QRadioButton* TDesignFrame::RB_35InchPreview() const {
+  EnsureToolWindow();
+  return FRB35Inch;
+}
+
+QRadioButton* TDesignFrame::RB_5InchPreview() const {
+  EnsureToolWindow();
+  return FRB5Inch;
+}
+
+QRadioButton* TDesignFrame::RB_7InchPreview() const {
+  EnsureToolWindow();
+  return FRB7Inch;
 }
 
 void TDesignFrame::SetObjectPagerHeight(int height) {
-  FObjectPager->setFixedHeight(height);
-  LayoutToolWindow();
+  FObjectPagerHeight = height;
+  if (FObjectPager) {
+    FObjectPager->setFixedHeight(height);
+    LayoutToolWindow();
+  }
   updateGeometry();
 }
 
-void TDesignFrame::LayoutToolWindow() {
+QRect TDesignFrame::ToolWindowRect() const {
   // Beside the page, however wide the window: on a large screen it does not drift away.
   const int pageRight = ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).right() + 1;
-  FToolWindow->setGeometry(std::min(width() - ToolWindowWidth, pageRight), 0, ToolWindowWidth, height());
+  return {std::min(width() - ToolWindowWidth, pageRight), 0, ToolWindowWidth, height()};
+}
+
+void TDesignFrame::LayoutToolWindow() {
+  if (!FToolWindow) return;
+  FToolWindow->setGeometry(ToolWindowRect());
   FObjectPager->setGeometry(0, 0, ToolWindowWidth, FObjectPager->height());
   FPreviewPanel->setGeometry(0, FObjectPager->height(), ToolWindowWidth,
                              std::max(0, height() - FObjectPager->height()));
 }
 
 void TDesignFrame::SetToolWindowVisible(bool visible) {
-  FToolWindow->setVisible(visible);
+  FToolWindowShown = visible;
+  if (FToolWindow) FToolWindow->setVisible(visible);
   updateGeometry();
 }
 
-bool TDesignFrame::ToolWindowVisible() const { return !FToolWindow->isHidden(); }
+bool TDesignFrame::ToolWindowVisible() const { return FToolWindowShown; }
 
 void TDesignFrame::DoInitToolWindow(bool enable) {
+  FToolsEnabled = enable;
+  if (!FObjectPager) return;
   // The tab pages carry the state, so views made later are enabled or disabled with them.
   for (int i = 0; i < FObjectPager->count(); ++i) FObjectPager->widget(i)->setEnabled(enable);
 }
 
 void TDesignFrame::CreateToolViews() const {
   if (FGrid) return;
+  EnsureToolWindow();
   FGrid = new TObjectGridView(FPage, FObjectPager->widget(0));
   FPropertyList = new TObjectPropertyList(FPage, FObjectPager->widget(1));
   FLayerTree = new TOSDLayerTree(FPage, FObjectPager->widget(2));
@@ -188,17 +249,37 @@ TOSDLayerTree* TDesignFrame::OSDLayerTree() const {
 }
 
 void TDesignFrame::showEvent(QShowEvent* event) {
-  CreateToolViews();
+  CreateToolViews();  // with the tool window
   QWidget::showEvent(event);
 }
 
 QSize TDesignFrame::sizeHint() const { return minimumSizeHint(); }
 
+int TDesignFrame::ToolWindowContentHeight() const {
+  int buttonHeight = 0;
+  if (FRB7Inch) {
+    buttonHeight = FRB7Inch->sizeHint().height();
+  } else {
+    // Not made yet: a button like the preview choices, in the tool window's face, measured
+    // once per face and style, gives the same height.
+    static QHash<QString, int> heights;
+    const QFont face = ToolWindowFont(font());
+    const QString key = face.key() + QLatin1Char('|') + style()->name();
+    auto it = heights.constFind(key);
+    if (it == heights.constEnd()) {
+      QRadioButton probe(QStringLiteral("7 Inch Preview"));
+      probe.setFont(face);
+      it = heights.insert(key, probe.sizeHint().height());
+    }
+    buttonHeight = *it;
+  }
+  return FObjectPagerHeight + PreviewButtonsTop + buttonHeight + 4;
+}
+
 QSize TDesignFrame::minimumSizeHint() const {
-  const int toolHeight = FObjectPager->height() + PreviewButtonsTop + FRB7Inch->sizeHint().height() + 4;
   const QSize page = ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).size();
   const int width = page.width() + (ToolWindowVisible() ? ToolWindowWidth : 0);
-  return {width, std::max(page.height(), ToolWindowVisible() ? toolHeight : 0)};
+  return {width, std::max(page.height(), ToolWindowVisible() ? ToolWindowContentHeight() : 0)};
 }
 
 void TDesignFrame::resizeEvent(QResizeEvent* event) {
@@ -633,7 +714,7 @@ void TDesignFrame::keyReleaseEvent(QKeyEvent* event) {
 // --- Library drop -------------------------------------------------------------------------
 
 bool TDesignFrame::OnCanvas(QPoint point) const {
-  return rect().contains(point) && !(ToolWindowVisible() && FToolWindow->geometry().contains(point));
+  return rect().contains(point) && !(ToolWindowVisible() && ToolWindowRect().contains(point));
 }
 
 bool TDesignFrame::AcceptsLibraryDrop(const QDropEvent* event) const {

@@ -55,19 +55,22 @@ class TDesignFrame : public QWidget {
   void DoInitToolWindow(bool enable);
   // The height of the object pager (by the project's video standard at creation).
   void SetObjectPagerHeight(int height);
-  QWidget* Panel_ToolWindow() const { return FToolWindow; }
-  QTabWidget* ImageObjectPager() const { return FObjectPager; }
+  // The tool window's widgets are made when the frame is first shown (or one is asked for);
+  // until then the settings above are only kept, so pages nobody looks at cost no widgets.
+  bool ToolWindowCreated() const { return FToolWindow != nullptr; }
+  QWidget* Panel_ToolWindow() const;
+  QTabWidget* ImageObjectPager() const;
   // The tool window's views, made when the frame is first shown (or asked for).
   TObjectGridView* Grid_Object() const;
   TObjectPropertyList* ObjectPropertyList() const;
   TOSDLayerTree* OSDLayerTree() const;
   bool ToolViewsCreated() const { return FGrid != nullptr; }
   // The preview area: the preview frame goes into PreviewAreaPanel (400 x 240 at (4, 6)).
-  QWidget* Panel_Preview() const { return FPreviewPanel; }
-  QWidget* PreviewAreaPanel() const { return FPreviewArea; }
-  QRadioButton* RB_35InchPreview() const { return FRB35Inch; }
-  QRadioButton* RB_5InchPreview() const { return FRB5Inch; }
-  QRadioButton* RB_7InchPreview() const { return FRB7Inch; }
+  QWidget* Panel_Preview() const;
+  QWidget* PreviewAreaPanel() const;
+  QRadioButton* RB_35InchPreview() const;
+  QRadioButton* RB_5InchPreview() const;
+  QRadioButton* RB_7InchPreview() const;
 
   // --- Popup menu of placed icons ---
   QMenu* PopMenu_Design() const { return FPopMenu; }
@@ -142,6 +145,7 @@ class TDesignFrame : public QWidget {
 
  private:
   void CreateToolWindow();
+  void EnsureToolWindow() const;
   void CreateToolViews() const;
   void CreatePopupMenu();
   void ApplyPopupEntries();
@@ -149,6 +153,10 @@ class TDesignFrame : public QWidget {
   // True when at least one command of the popup menu is shown (separators do not count).
   bool PopupHasVisibleEntry() const;
   void LayoutToolWindow();
+  // Where the tool window sits, whether it is made yet or not.
+  QRect ToolWindowRect() const;
+  // The height of the tool window's content, for the frame's size hint.
+  int ToolWindowContentHeight() const;
   void AddImage(TPageItem* item);
   void RemoveImage(TPageItem* item);
   void RemoveAllImages();
@@ -180,6 +188,10 @@ class TDesignFrame : public QWidget {
   QPoint FBandEnd;
   int FZoom = 100;
 
+  // Kept for the tool window, and applied to it when it is made.
+  bool FToolWindowShown = false;
+  bool FToolsEnabled = false;
+  int FObjectPagerHeight = 0;
   QWidget* FToolWindow = nullptr;
   QTabWidget* FObjectPager = nullptr;
   mutable TObjectGridView* FGrid = nullptr;

@@ -160,8 +160,9 @@ void TMyImage::PaintFrame(QPainter& painter) const {
 void TMyImage::Paint(QPainter& painter) {
   if (!Visible()) return;
   if (FItem->IsIcon()) {
-    const QImage& image = FItem->RIcon->Image();
     if (FItem->IsBackground() || FDesignFrame->ShowsIcons()) {
+      // Decoded only here: a label needs no bitmap.
+      const QImage& image = FItem->RIcon->Image();
       // Unscaled and cut to the item: a bitmap replaced by a larger one since the icon was
       // placed does not spill over its neighbours.
       if (!image.isNull())
