@@ -3,6 +3,7 @@
 // opens a project. The storage budget reads the header of every bitmap and builds UKZ.BIN.
 // Goal on a 2-core machine: all rules below 20 ms (median); printed at the end.
 #include "../tests/common/ProjectFixture.h"
+#include "BenchProject.h"
 
 #include "app/ProjectData.h"
 #include "checks/DesignChecks.h"
@@ -22,14 +23,6 @@
 #include <string>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 constexpr double GoalMilliseconds = 20;
 
 void BM_RunDesignChecks(benchmark::State& state) {
@@ -100,7 +93,7 @@ int main(int argc, char** argv) {
   TMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  OpenedProject.reset();
+  DropBenchProject();
   const auto median = reporter.Milliseconds.find("BM_RunDesignChecks");
   if (median != reporter.Milliseconds.end())
     std::printf("All design checks, 100 menus x 40 icons: median %.2f ms (goal: under %.0f ms)\n", median->second,

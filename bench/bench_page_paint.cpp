@@ -1,6 +1,7 @@
 // Painting a full design page: a background and 59 icons (60 in all) on an NTSC page, in
 // label view and in icon view, and one step of a mouse drag of 30 selected icons with the
 // repaint it causes. Goal: a full paint well under 16 ms; a drag step cheaper still.
+#include "BenchProject.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
@@ -16,14 +17,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 constexpr int IconCount = 59;  // and the background
 
 void AddLibraryIcon(int code, TRIconType type, int width, int height, const QString& description,
@@ -137,5 +130,6 @@ int main(int argc, char** argv) {
   if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
+  DropBenchProject();
   return 0;
 }

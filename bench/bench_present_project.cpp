@@ -6,6 +6,7 @@
 // a temporary folder; 0 presents the bundled indoor-monitor project instead.
 // Goals: presenting 200 menus at most 4 x their headless load, 200 menus at most 2.2 x 100.
 #include "../tests/common/ProjectFixture.h"
+#include "BenchProject.h"
 
 #include "app/ProjectData.h"
 #include "app/ui/UserMainForm.h"
@@ -30,14 +31,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 TUserMainForm* Window = nullptr;
 QString Project;
 
@@ -88,7 +81,7 @@ void BM_HeadlessLoad(benchmark::State& state) {
     ApplyUserMenuData(Bench());
     LoadPageFiles(Bench(), Project);
     state.PauseTiming();
-    OpenedProject.reset();
+    DropBenchProject();
     state.ResumeTiming();
   }
 }

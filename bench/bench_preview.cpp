@@ -1,6 +1,7 @@
 // The page preview repaints after every change of its page (each mouse move of a dragged
 // icon), and the simulator rebuilds its icons on every menu change. A page of a background
 // and 30 icons. Goals: a preview repaint under 2 ms, a simulator menu change under 5 ms.
+#include "BenchProject.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "model/SharedState.h"
@@ -16,14 +17,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 void AddIcon(int code, TRIconType type, int width, int height) {
   const QString name = QStringLiteral("%1-Icon.bmp").arg(code, 3, 10, QLatin1Char('0'));
   QImage bitmap(width, height, QImage::Format_RGB888);
@@ -93,6 +86,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  OpenedProject.reset();
+  DropBenchProject();
   return 0;
 }

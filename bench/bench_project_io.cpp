@@ -4,6 +4,7 @@
 // Goals on a 2-core machine: loading every page file with the library configuration
 // below 150 ms, saving every page below 100 ms (medians).
 #include "../tests/common/ProjectFixture.h"
+#include "BenchProject.h"
 
 #include "app/ProjectData.h"
 #include "editor/DesignPage.h"
@@ -19,14 +20,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 QString ProjectFolder;
 
 void OpenProjectData(const QString& folder) {
@@ -41,7 +34,7 @@ void OpenProjectData(const QString& folder) {
 void BM_OpenProject(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    OpenedProject.reset();
+    DropBenchProject();
     state.ResumeTiming();
     OpenProjectData(ProjectFolder);
   }
@@ -50,7 +43,7 @@ BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->Repetitions(9)->Report
 
 // Every page file into fresh pages, the library being loaded already.
 void BM_LoadPageFiles(benchmark::State& state) {
-  OpenedProject.reset();
+  DropBenchProject();
   OpenProjectData(ProjectFolder);
   for (auto _ : state) {
     state.PauseTiming();
@@ -64,7 +57,7 @@ BENCHMARK(BM_LoadPageFiles)->Unit(benchmark::kMillisecond)->Repetitions(9)->Repo
 
 // What Save Project does: the placement check, then every page file as one set.
 void BM_SaveProject(benchmark::State& state) {
-  OpenedProject.reset();
+  DropBenchProject();
   OpenProjectData(ProjectFolder);
   for (auto _ : state) {
     CheckIconPlacement(Bench());
@@ -89,6 +82,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  OpenedProject.reset();
+  DropBenchProject();
   return 0;
 }

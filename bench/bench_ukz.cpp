@@ -1,5 +1,6 @@
 // UKZ.BIN of a large project: 100 menus of 40 icons each, a 256-icon library, five layers and
 // IH records on the four IH menus. Goal: WriteUKZBin under 5 ms.
+#include "BenchProject.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "ih/IHData.h"
@@ -12,14 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 void BuildProject() {
   for (int code = 0; code < 256; ++code) {
     auto icon = std::make_unique<TRIconItem>();
@@ -91,6 +84,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  OpenedProject.reset();
+  DropBenchProject();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Undo and redo of a move of every icon of a page (40 and 60 icons, background included),
 // through the page's history on a QUndoStack, and the memory 1,000 undo steps hold.
 // Goals: undo and redo under 5 ms each; 1,000 steps under 10 MB.
+#include "BenchProject.h"
 #include "editor/DesignPage.h"
 #include "editor/PageHistory.h"
 #include "editor/Project.h"
@@ -16,14 +17,6 @@
 #include <malloc.h>
 
 namespace {
-
-// The project the benchmarks work on: made in main, gone before the application.
-std::unique_ptr<TProject> OpenedProject;
-TProject& Bench() {
-  if (!OpenedProject) OpenedProject = std::make_unique<TProject>();
-  return *OpenedProject;
-}
-
 void AddLibraryIcon(int code, TRIconType type, int width, int height) {
   const QString fileName = ZeroPad(code, 3) + QStringLiteral("-Icon.bmp");
   QImage bitmap(width, height, QImage::Format_RGB888);
@@ -143,5 +136,6 @@ int main(int argc, char** argv) {
   if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();
+  DropBenchProject();
   return 0;
 }
