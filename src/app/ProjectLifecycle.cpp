@@ -218,7 +218,10 @@ void TProjectLifecycle::SaveProjectAs() {
     throw;
   }
   try {
-    OpenProjectFolder(folder);  // a still dirty project gets the save offer once more
+    // A still dirty project gets the save offer once more; Yes saves into the copy, the
+    // folder the work continues in, never into the original.
+    CloseProject(folder);
+    OpenProjectFolder(folder);
   } catch (...) {
     ReportUncopiedFiles(uncopied);
     throw;

@@ -813,6 +813,24 @@ TEST_F(Lifecycle, SaveAsCopiesTheProjectAndContinuesInTheNewFolder) {
   EXPECT_FALSE(Project().IsModified());
 }
 
+TEST_F(Lifecycle, YesOnTheSaveOfferAfterSaveAsSavesIntoTheCopyNotTheOriginal) {
+  Open(lobby);
+  const TFolderContent before = FolderContent(lobby);
+  MoveIcon(1, 1, 108, 100);  // still unsaved when the copy reopens
+  const QString copy = root + "Copy/";
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = root + "Copy";
+    return true;
+  });
+  ui.ChoiceAnswers = {0};
+  EXPECT_TRUE(Run([&] { lifecycle.SaveProjectAs(); }));
+  EXPECT_EQ(ui.Questions.size(), 1);
+  EXPECT_EQ(FolderContent(lobby), before) << "the original stays as it was";
+  EXPECT_EQ(Project().ProjectPath, copy);
+  EXPECT_TRUE(ReadFileBytes(copy + "Menu/1_Main.xml").contains("Left=\"108\""));
+  EXPECT_FALSE(Project().IsModified());
+}
+
 TEST_F(Lifecycle, NewProjectRefusesAFolderHoldingProjectFiles) {
   Open(lobby);
   for (const char* file : {"MenuConfig.xml", "ProjectConfig.xml", "IHInterface.xml"}) {
