@@ -672,6 +672,37 @@ TEST_F(LayerTreeTest, LayersAreNodesAndIconsOfLayersTwoToFiveTheirChildren) {
   EXPECT_EQ(frame.ImageCount(), 5 + 3);
 }
 
+TEST_F(LayerTreeTest, APageLoadedAsABatchShowsWhatPlacingOneByOneShows) {
+  struct TShown {
+    int GridRow;
+    QString TreeNode;
+    std::vector<bool> Expanded;
+    bool operator==(const TShown&) const = default;
+  };
+  std::optional<TShown> oneByOne;
+  for (bool batch : {false, true}) {
+    auto page = LoadedPage(true);
+    TDesignFrame& frame = Show(*page, true);
+    {
+      std::optional<TDesignPage::TLoadBatch> loading;
+      if (batch) loading.emplace(*page);
+      Place(*page, 1, 0, 0, true, 1, 1);
+      Place(*page, 2, 40, 0, true, 1, 2);
+      Place(*page, 3, 80, 0, true, 1, 3);
+      Place(*page, 1, 120, 0, true, 1, 1);  // the last icon has no node
+      EXPECT_EQ(page->Loading(), batch);
+    }
+    TOSDLayerTree* tree = frame.OSDLayerTree();
+    TShown shown{frame.Grid_Object()->currentIndex().row(),
+                 tree->currentItem() ? tree->currentItem()->text(0) : QString(), {}};
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) shown.Expanded.push_back(tree->topLevelItem(i)->isExpanded());
+    EXPECT_EQ(shown.GridRow, 3) << batch;
+    EXPECT_EQ(shown.TreeNode, "003-OnThree.bmp") << batch;
+    if (!oneByOne) oneByOne = shown;
+    else EXPECT_TRUE(shown == *oneByOne);
+  }
+}
+
 TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   auto page = LoadedPage(true);
   TPageItem* icon = Place(*page, 2, 40, 0, false, 1, 2);
