@@ -677,6 +677,8 @@ TEST_F(LayerTreeTest, APageLoadedAsABatchShowsWhatPlacingOneByOneShows) {
     int GridRow;
     QString TreeNode;
     std::vector<bool> Expanded;
+    int GridScroll;
+    int TreeScroll;
     bool operator==(const TShown&) const = default;
   };
   std::optional<TShown> oneByOne;
@@ -689,17 +691,23 @@ TEST_F(LayerTreeTest, APageLoadedAsABatchShowsWhatPlacingOneByOneShows) {
       Place(*page, 1, 0, 0, true, 1, 1);
       Place(*page, 2, 40, 0, true, 1, 2);
       Place(*page, 3, 80, 0, true, 1, 3);
-      Place(*page, 1, 120, 0, true, 1, 1);  // the last icon has no node
+      // More rows than the grid shows; the last icons have no node.
+      for (int k = 0; k < 30; ++k) Place(*page, 1, (k % 10) * 40, 40 + (k / 10) * 40, true, 1, 1);
       EXPECT_EQ(page->Loading(), batch);
     }
+    QCoreApplication::processEvents();
     TOSDLayerTree* tree = frame.OSDLayerTree();
     TShown shown{frame.Grid_Object()->currentIndex().row(),
-                 tree->currentItem() ? tree->currentItem()->text(0) : QString(), {}};
+                 tree->currentItem() ? tree->currentItem()->text(0) : QString(), {},
+                 frame.Grid_Object()->verticalScrollBar()->value(), tree->verticalScrollBar()->value()};
     for (int i = 0; i < tree->topLevelItemCount(); ++i) shown.Expanded.push_back(tree->topLevelItem(i)->isExpanded());
-    EXPECT_EQ(shown.GridRow, 3) << batch;
+    EXPECT_EQ(shown.GridRow, 32) << batch;
+    EXPECT_GT(shown.GridScroll, 0) << batch;
     EXPECT_EQ(shown.TreeNode, "003-OnThree.bmp") << batch;
     if (!oneByOne) oneByOne = shown;
-    else EXPECT_TRUE(shown == *oneByOne);
+    else EXPECT_TRUE(shown == *oneByOne) << "grid row " << shown.GridRow << " scrolled to " << shown.GridScroll
+                                         << " instead of " << oneByOne->GridScroll << ", tree scrolled to "
+                                         << shown.TreeScroll << " instead of " << oneByOne->TreeScroll;
   }
 }
 

@@ -128,7 +128,10 @@ TObjectGridView::TObjectGridView(TDesignPage* page, QWidget* parent)
   connect(&page->Grid, &TObjectGridStore::currentRowChanged, this, [this](int row) {
     if (!FPage->Loading()) FocusRow(row);  // a loading page's rows: once, at its end
   });
-  connect(page, &TDesignPage::loadEnded, this, [this] { FocusRow(FPage->Grid.CurrentRow()); });
+  connect(page, &TDesignPage::loadEnded, this, [this] {
+    executeDelayedItemsLayout();  // the loaded rows count when the row is scrolled to
+    FocusRow(FPage->Grid.CurrentRow());
+  });
   connect(this, &QAbstractItemView::clicked, this, &TObjectGridView::Grid_ObjectViewCellClick);
 }
 
