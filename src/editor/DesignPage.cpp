@@ -117,6 +117,12 @@ void TDesignPage::Clear() {
   emit cleared();
 }
 
+TDesignPage::TLoadBatch::TLoadBatch(TDesignPage& page) : FPage(page) { ++FPage.FLoadDepth; }
+
+TDesignPage::TLoadBatch::~TLoadBatch() {
+  if (--FPage.FLoadDepth == 0) emit FPage.loadEnded();
+}
+
 int TDesignPage::GetIconTab(const TPageItem* icon) const {
   const int row = Grid.RowOf(icon);
   return row < 0 ? -1 : Grid.Record(row).Tab;

@@ -116,6 +116,21 @@ class TDesignPage : public QObject {
   // Empties the grid, the layer copies, the selection and the placed icons.
   void Clear();
 
+  // A page file loading: while one lives, the views may skip what they do per added item
+  // (focus the grid row, scroll to the tree node) and do it once when it ends. They nest;
+  // the outermost one ends with loadEnded.
+  class TLoadBatch {
+   public:
+    explicit TLoadBatch(TDesignPage& page);
+    ~TLoadBatch();
+    TLoadBatch(const TLoadBatch&) = delete;
+    TLoadBatch& operator=(const TLoadBatch&) = delete;
+
+   private:
+    TDesignPage& FPage;
+  };
+  bool Loading() const { return FLoadDepth > 0; }
+
   // The grid row of an icon, which also holds its tab number.
   int GetIconTab(const TPageItem* icon) const;
 
@@ -259,6 +274,7 @@ class TDesignPage : public QObject {
   void itemNodesSelected();
   void iconLayerChanged(TPageItem* icon);
   void editableChanged(bool editable);
+  void loadEnded();
 
  private:
   bool Owns(const TPageItem* icon) const;
@@ -279,4 +295,5 @@ class TDesignPage : public QObject {
   TOwnedList<TPageItem> FLayerItems;
   std::vector<TPageItem*> FSelectItemList;  // owns nothing
   TOwnedList<TOSDItem> FOSDItemList;
+  int FLoadDepth = 0;
 };

@@ -140,6 +140,7 @@ void LoadPageFiles(TProject& project, const QString& folder) {
     const QString fileName = PageFileName(folder, *menu);
     TPageFileContent content;
     const bool exists = ReadPageFile(fileName, content);  // read once for layers and icons
+    const TDesignPage::TLoadBatch batch(*page);  // the views follow the whole page once
     LoadLayers(*page, exists ? &content : nullptr, fileName);
     if (exists) LoadItemListByName(*page, content, fileName);
     if (const TUserMenuItem* userMenu = userMenus.value(menu->MenuID))

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -671,6 +672,45 @@ TEST_F(LayerTreeTest, LayersAreNodesAndIconsOfLayersTwoToFiveTheirChildren) {
   EXPECT_EQ(frame.ImageCount(), 5 + 3);
 }
 
+TEST_F(LayerTreeTest, APageLoadedAsABatchShowsWhatPlacingOneByOneShows) {
+  struct TShown {
+    int GridRow;
+    QString TreeNode;
+    std::vector<bool> Expanded;
+    int GridScroll;
+    int TreeScroll;
+    bool operator==(const TShown&) const = default;
+  };
+  std::optional<TShown> oneByOne;
+  for (bool batch : {false, true}) {
+    auto page = LoadedPage(true);
+    TDesignFrame& frame = Show(*page, true);
+    {
+      std::optional<TDesignPage::TLoadBatch> loading;
+      if (batch) loading.emplace(*page);
+      Place(*page, 1, 0, 0, true, 1, 1);
+      Place(*page, 2, 40, 0, true, 1, 2);
+      Place(*page, 3, 80, 0, true, 1, 3);
+      // More rows than the grid shows; the last icons have no node.
+      for (int k = 0; k < 30; ++k) Place(*page, 1, (k % 10) * 40, 40 + (k / 10) * 40, true, 1, 1);
+      EXPECT_EQ(page->Loading(), batch);
+    }
+    QCoreApplication::processEvents();
+    TOSDLayerTree* tree = frame.OSDLayerTree();
+    TShown shown{frame.Grid_Object()->currentIndex().row(),
+                 tree->currentItem() ? tree->currentItem()->text(0) : QString(), {},
+                 frame.Grid_Object()->verticalScrollBar()->value(), tree->verticalScrollBar()->value()};
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) shown.Expanded.push_back(tree->topLevelItem(i)->isExpanded());
+    EXPECT_EQ(shown.GridRow, 32) << batch;
+    EXPECT_GT(shown.GridScroll, 0) << batch;
+    EXPECT_EQ(shown.TreeNode, "003-OnThree.bmp") << batch;
+    if (!oneByOne) oneByOne = shown;
+    else EXPECT_TRUE(shown == *oneByOne) << "grid row " << shown.GridRow << " scrolled to " << shown.GridScroll
+                                         << " instead of " << oneByOne->GridScroll << ", tree scrolled to "
+                                         << shown.TreeScroll << " instead of " << oneByOne->TreeScroll;
+  }
+}
+
 TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   auto page = LoadedPage(true);
   TPageItem* icon = Place(*page, 2, 40, 0, false, 1, 2);
@@ -853,6 +893,60 @@ TEST_F(DesignFrameTest, GetPrintSizeShrinksUntilTheTextFits) {
   painter.setFont(font);
   TMyImage::GetPrintSize(painter, "Unbreakable", QRect(0, 0, 2, 2), 5, false);
   EXPECT_EQ(painter.font().pointSize(), 4);  // one point below the minimum
+}
+
+namespace {
+
+// What GetPrintSize did before it searched: one point at a time, measuring every size.
+QSize ShrinkPointByPoint(QPainter& canvas, const QString& text, QSize box, int minFontSize, bool wordWrap) {
+  QFont font = canvas.font();
+  const auto measure = [&] {
+    const QFontMetrics metrics(font, canvas.device());
+    if (wordWrap) return metrics.boundingRect(QRect(QPoint(), box), Qt::TextWordWrap, text).size();
+    return QSize(metrics.horizontalAdvance(text), metrics.height());
+  };
+  int size = font.pointSize() > 0 ? font.pointSize() : 1;
+  QSize measured = measure();
+  while ((measured.width() > box.width() || measured.height() > box.height()) && size >= minFontSize && size > 0) {
+    if (--size == 0) {
+      measured = {0, 0};
+      break;
+    }
+    font.setPointSize(size);
+    measured = measure();
+  }
+  canvas.setFont(font);
+  return measured;
+}
+
+}  // namespace
+
+TEST_F(DesignFrameTest, GetPrintSizeEndsWhereShrinkingPointByPointEnds) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const QFont face = painter.font();
+  const QString texts[] = {"7#", "255#", "Alarm\nBell", "I", "Wide text", "Unbreakable",
+                           "A description long enough to wrap over several lines", ""};
+  const QSize boxes[] = {{88, 44}, {88, 43}, {40, 20}, {60, 30}, {44, 22}, {200, 100}, {8, 8}, {2, 2}, {0, 0}};
+  const int startSizes[] = {30, 13, 2, 1};
+  const int minimums[] = {1, 5, 40};
+  for (const QString& text : texts)
+    for (QSize box : boxes)
+      for (int start : startSizes)
+        for (int minimum : minimums)
+          for (bool wrap : {true, false}) {
+            QFont font = face;
+            font.setPointSize(start);
+            painter.setFont(font);
+            const QSize expected = ShrinkPointByPoint(painter, text, box, minimum, wrap);
+            const QFont expectedFont = painter.font();
+            painter.setFont(font);
+            const QSize size = TMyImage::GetPrintSize(painter, text, QRect(QPoint(), box), minimum, wrap);
+            const QString what = QString("%1 in %2x%3 from %4 pt, minimum %5, wrap %6")
+                                     .arg(text).arg(box.width()).arg(box.height()).arg(start).arg(minimum).arg(wrap);
+            EXPECT_EQ(size, expected) << qPrintable(what);
+            EXPECT_EQ(painter.font(), expectedFont) << qPrintable(what);
+          }
 }
 
 TEST_F(DesignFrameTest, FramesShowSelectionAndMobility) {

@@ -69,7 +69,6 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
   setAutoFillBackground(true);
-  CreatePopupMenu();
 
   connect(page, &TDesignPage::itemAdded, this, &TDesignFrame::AddImage);
   connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TDesignFrame::RemoveImage);
@@ -289,6 +288,56 @@ void TDesignFrame::resizeEvent(QResizeEvent* event) {
 
 // --- Popup menu ---------------------------------------------------------------------------
 
+void TDesignFrame::EnsurePopupMenu() const {
+  // Frames are never const objects; the accessors are, and make the menu on demand.
+  if (!FPopMenu) const_cast<TDesignFrame*>(this)->CreatePopupMenu();
+}
+
+QMenu* TDesignFrame::PopMenu_Design() const {
+  EnsurePopupMenu();
+  return FPopMenu;
+}
+
+QAction* TDesignFrame::Menu_BringtoFront() const {
+  EnsurePopupMenu();
+  return FMenuBringToFront;
+}
+
+QAction* TDesignFrame::Menu_SendToBack() const {
+  EnsurePopupMenu();
+  return FMenuSendToBack;
+}
+
+QAction* TDesignFrame::Menu_LeftAlignment() const {
+  EnsurePopupMenu();
+  return FMenuLeftAlignment;
+}
+
+QAction* TDesignFrame::Menu_RightAlignment() const {
+  EnsurePopupMenu();
+  return FMenuRightAlignment;
+}
+
+QAction* TDesignFrame::Menu_TopAlignment() const {
+  EnsurePopupMenu();
+  return FMenuTopAlignment;
+}
+
+QAction* TDesignFrame::Menu_BottomAlignment() const {
+  EnsurePopupMenu();
+  return FMenuBottomAlignment;
+}
+
+QAction* TDesignFrame::Menu_LinkMenu() const {
+  EnsurePopupMenu();
+  return FMenuLinkMenu;
+}
+
+QAction* TDesignFrame::Menu_IHInterface() const {
+  EnsurePopupMenu();
+  return FMenuIHInterface;
+}
+
 void TDesignFrame::CreatePopupMenu() {
   FPopMenu = new QMenu(this);
   FPopMenu->setObjectName(QStringLiteral("PopMenu_Design"));
@@ -324,6 +373,7 @@ void TDesignFrame::CreatePopupMenu() {
             });
   connect(FMenuLinkMenu, &QAction::triggered, this, &TDesignFrame::Menu_LinkMenuClick);
   connect(FMenuIHInterface, &QAction::triggered, this, &TDesignFrame::Menu_IHInterfaceClick);
+  ApplyPopupEntries();  // the entries the selection decided before the menu existed
 }
 
 TPopupEntries TDesignFrame::PopupEntriesAfter(const TDesignPage& page, TSelectionChange how,
@@ -348,6 +398,7 @@ void TDesignFrame::FollowSelection(TSelectionChange how) {
 }
 
 void TDesignFrame::ApplyPopupEntries() {
+  if (!FPopMenu) return;  // applied when it is made
   const TPopupEntries& entries = FPopupEntries;
   for (QAction* action : {FMenuLeftAlignment, FMenuRightAlignment, FMenuTopAlignment, FMenuBottomAlignment})
     action->setVisible(entries.Alignment);
@@ -374,6 +425,7 @@ bool TDesignFrame::PopupHasVisibleEntry() const {
 void TDesignFrame::contextMenuEvent(QContextMenuEvent* event) {
   const TMyImage* image = ImageAt(ToPage(event->pos()));
   if (!image || !FPage->HasPopup(image->Item())) return;
+  EnsurePopupMenu();
   ApplyPopupEntries();
   // A popup without entries would still grab the mouse, swallow the next click and keep
   // the menu from opening again; with nothing to offer it stays closed.

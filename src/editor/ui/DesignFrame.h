@@ -73,15 +73,16 @@ class TDesignFrame : public QWidget {
   QRadioButton* RB_7InchPreview() const;
 
   // --- Popup menu of placed icons ---
-  QMenu* PopMenu_Design() const { return FPopMenu; }
-  QAction* Menu_BringtoFront() const { return FMenuBringToFront; }
-  QAction* Menu_SendToBack() const { return FMenuSendToBack; }
-  QAction* Menu_LeftAlignment() const { return FMenuLeftAlignment; }
-  QAction* Menu_RightAlignment() const { return FMenuRightAlignment; }
-  QAction* Menu_TopAlignment() const { return FMenuTopAlignment; }
-  QAction* Menu_BottomAlignment() const { return FMenuBottomAlignment; }
-  QAction* Menu_LinkMenu() const { return FMenuLinkMenu; }
-  QAction* Menu_IHInterface() const { return FMenuIHInterface; }
+  // Made when first asked for or opened: a page that is only looked at needs no menu.
+  QMenu* PopMenu_Design() const;
+  QAction* Menu_BringtoFront() const;
+  QAction* Menu_SendToBack() const;
+  QAction* Menu_LeftAlignment() const;
+  QAction* Menu_RightAlignment() const;
+  QAction* Menu_TopAlignment() const;
+  QAction* Menu_BottomAlignment() const;
+  QAction* Menu_LinkMenu() const;
+  QAction* Menu_IHInterface() const;
   // The entries the popup shows, as the page's last selection change decided.
   const TPopupEntries& PopupEntries() const { return FPopupEntries; }
   // The entries after a change of the page's selection: Alignment for several icons, the
@@ -148,6 +149,7 @@ class TDesignFrame : public QWidget {
   void EnsureToolWindow() const;
   void CreateToolViews() const;
   void CreatePopupMenu();
+  void EnsurePopupMenu() const;
   void ApplyPopupEntries();
   void FollowSelection(TSelectionChange how);
   // True when at least one command of the popup menu is shown (separators do not count).

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <algorithm>
 
 namespace {
 
@@ -28,21 +29,55 @@ QSize Measure(const QFont& font, const QPaintDevice* device, const QString& text
 // The font shrinks one point at a time while the text does not fit and the size is still at
 // least minFontSize; so it may end one point below it. Returns the final point size (0: the
 // text is too large even at one point and is not drawn) and the size measured last.
+// A text that fits at a size fits at every smaller one, so the first fitting size is found
+// by stepping down in growing strides and then halving the gap: a few measurements instead
+// of one per point, each costly for a wrapped text.
 int FitFont(QFont& font, const QPaintDevice* device, const QString& text, QSize box,
             int minFontSize, bool wordWrap, QSize& measured) {
-  int size = font.pointSize() > 0 ? font.pointSize() : 1;
+  const int start = font.pointSize() > 0 ? font.pointSize() : 1;
   measured = Measure(font, device, text, box, wordWrap);
-  while ((measured.width() > box.width() || measured.height() > box.height()) &&
-         size >= minFontSize && size > 0) {
-    --size;
-    if (size == 0) {
-      measured = {0, 0};
+  const auto fits = [box](QSize size) { return size.width() <= box.width() && size.height() <= box.height(); };
+  if (fits(measured) || start < std::max(minFontSize, 1)) return start;
+  // Where the shrinking stops when nothing fits.
+  const int lowest = std::max(minFontSize, 1) - 1;
+  QSize atSize;
+  const auto fitsAt = [&](int size) {
+    font.setPointSize(size);
+    atSize = Measure(font, device, text, box, wordWrap);
+    return fits(atSize);
+  };
+  // tooLarge does not fit; fitting fits (or is lowest, not measured).
+  int tooLarge = start;
+  int fitting = lowest;
+  QSize fittingSize;
+  for (int stride = 1; tooLarge - stride > lowest; stride *= 2) {
+    if (fitsAt(tooLarge - stride)) {
+      fitting = tooLarge - stride;
+      fittingSize = atSize;
       break;
     }
-    font.setPointSize(size);
-    measured = Measure(font, device, text, box, wordWrap);
+    tooLarge -= stride;
   }
-  return size;
+  while (tooLarge - fitting > 1) {
+    const int middle = fitting + (tooLarge - fitting) / 2;
+    if (fitsAt(middle)) {
+      fitting = middle;
+      fittingSize = atSize;
+    } else {
+      tooLarge = middle;
+    }
+  }
+  if (fitting > lowest) {
+    font.setPointSize(fitting);
+    measured = fittingSize;
+  } else if (lowest > 0) {
+    fitsAt(lowest);  // measured last even though it does not fit
+    measured = atSize;
+  } else {
+    if (start > 1) font.setPointSize(1);  // the last size tried
+    measured = {0, 0};
+  }
+  return fitting;
 }
 
 // The rectangle a text of textSize is drawn in: rect with its free space split evenly.

@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <utility>
 
 namespace {
 constexpr int LayerRole = Qt::UserRole;      // TOSDItem* of a level-0 node
@@ -29,11 +30,19 @@ TOSDLayerTree::TOSDLayerTree(TDesignPage* page, QWidget* parent) : QTreeWidget(p
   setDragDropMode(QAbstractItemView::DragDrop);
 
   connect(page, &TDesignPage::layersChanged, this, &TOSDLayerTree::Rebuild);
-  connect(page, &TDesignPage::itemAdded, this, [this](TPageItem* item) { AddOSDLayerTreeNode(item, true); });
+  connect(page, &TDesignPage::itemAdded, this, [this](TPageItem* item) {
+    // A loading page's nodes are selected and scrolled to once, the last one at its end.
+    if (!FPage->Loading()) AddOSDLayerTreeNode(item, true);
+    else if (AddOSDLayerTreeNode(item, false)) FLoadedIcon = item;
+  });
+  connect(page, &TDesignPage::loadEnded, this, &TOSDLayerTree::SelectLoadedNode);
   connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TOSDLayerTree::DeleteItemNode);
   connect(page, &TDesignPage::itemNodesSelected, this, &TOSDLayerTree::SelectItemNodes);
   connect(page, &TDesignPage::iconLayerChanged, this, &TOSDLayerTree::MoveItemNode);
-  connect(page, &TDesignPage::cleared, this, &QTreeWidget::clear);
+  connect(page, &TDesignPage::cleared, this, [this] {
+    FLoadedIcon = nullptr;
+    clear();
+  });
   connect(page, &QObject::destroyed, this, &QTreeWidget::clear);
   Rebuild();
 }
@@ -47,6 +56,7 @@ TPageItem* TOSDLayerTree::IconOf(const QTreeWidgetItem* node) {
 }
 
 void TOSDLayerTree::Rebuild() {
+  FLoadedIcon = nullptr;  // the rebuilt tree shows the page's selection instead
   clear();
   for (const auto& layer : FPage->OSDItemList())
     if (layer->OSDID > 0) AddOSDLayerNode(layer.get());
@@ -77,10 +87,10 @@ QTreeWidgetItem* TOSDLayerTree::FindItemNode(const TPageItem* icon) const {
   return nullptr;
 }
 
-void TOSDLayerTree::AddOSDLayerTreeNode(TPageItem* icon, bool select) {
-  if (!TDesignPage::HasLayerNode(icon)) return;
+QTreeWidgetItem* TOSDLayerTree::AddOSDLayerTreeNode(TPageItem* icon, bool select) {
+  if (!TDesignPage::HasLayerNode(icon)) return nullptr;
   QTreeWidgetItem* parent = FindLayerNode(icon->LayerID);
-  if (!parent) return;
+  if (!parent) return nullptr;
   // The file name carries the icon's description, line-break marker and all.
   auto* node = new QTreeWidgetItem(parent, QStringList(DescriptionForDisplay(icon->RIcon->ImageFileName)));
   node->setData(0, IconRole, QVariant::fromValue<void*>(icon));
@@ -90,9 +100,22 @@ void TOSDLayerTree::AddOSDLayerTreeNode(TPageItem* icon, bool select) {
     setCurrentItem(node);
     scrollToItem(node);
   }
+  return node;
 }
 
-void TOSDLayerTree::DeleteItemNode(TPageItem* icon) { delete FindItemNode(icon); }
+void TOSDLayerTree::SelectLoadedNode() {
+  TPageItem* icon = std::exchange(FLoadedIcon, nullptr);
+  QTreeWidgetItem* node = icon ? FindItemNode(icon) : nullptr;
+  if (!node) return;
+  node->parent()->setExpanded(true);
+  setCurrentItem(node);
+  scrollToItem(node);
+}
+
+void TOSDLayerTree::DeleteItemNode(TPageItem* icon) {
+  if (icon == FLoadedIcon) FLoadedIcon = nullptr;
+  delete FindItemNode(icon);
+}
 
 void TOSDLayerTree::SelectItemNodes() {
   for (const TPageItem* icon : FPage->SelectItemList())

@@ -38,11 +38,14 @@ class TOSDLayerTree : public QTreeWidget {
  private:
   void Rebuild();
   void AddOSDLayerNode(TOSDItem* layer);
-  void AddOSDLayerTreeNode(TPageItem* icon, bool select);
+  // The icon's new node (nullptr when it has none); select: expanded, current, scrolled to.
+  QTreeWidgetItem* AddOSDLayerTreeNode(TPageItem* icon, bool select);
+  void SelectLoadedNode();
   void DeleteItemNode(TPageItem* icon);
   void SelectItemNodes();
   void MoveItemNode(TPageItem* icon);
   QTreeWidgetItem* DraggedNode(const QDropEvent* event) const;
 
   TDesignPage* FPage;
+  TPageItem* FLoadedIcon = nullptr;  // the last icon given a node while the page loads
 };

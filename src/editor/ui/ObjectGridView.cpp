@@ -126,11 +126,19 @@ TObjectGridView::TObjectGridView(TDesignPage* page, QWidget* parent)
             if (current.isValid()) FPage->Grid.SetCurrentRow(current.row());
           });
   connect(&page->Grid, &TObjectGridStore::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && currentIndex().row() != row)
-      selectionModel()->setCurrentIndex(FModel->index(row, std::max(currentIndex().column(), 0)),
-                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!FPage->Loading()) FocusRow(row);  // a loading page's rows: once, at its end
+  });
+  connect(page, &TDesignPage::loadEnded, this, [this] {
+    executeDelayedItemsLayout();  // the loaded rows count when the row is scrolled to
+    FocusRow(FPage->Grid.CurrentRow());
   });
   connect(this, &QAbstractItemView::clicked, this, &TObjectGridView::Grid_ObjectViewCellClick);
+}
+
+void TObjectGridView::FocusRow(int row) {
+  if (row >= 0 && currentIndex().row() != row)
+    selectionModel()->setCurrentIndex(FModel->index(row, std::max(currentIndex().column(), 0)),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TObjectGridView::mousePressEvent(QMouseEvent* event) {

@@ -52,6 +52,8 @@ class TObjectGridView : public QTableView {
 
  private:
   void Grid_ObjectViewCellClick(const QModelIndex& index);
+  // Makes the store's current row the focused one.
+  void FocusRow(int row);
   // The row a drag carries, or -1.
   static int DraggedRow(const QDropEvent* event);
 
