@@ -1,7 +1,8 @@
 // GenOSD on an icon set the benchmark makes itself (121 bitmaps: sizes like the bundled library's,
 // 24-bit, magenta transparent areas, one 720 x 576 background), side by side with a plain
 // reference loop in the same process and run: read each file, turn every pixel into ARGB1555,
-// write one file. Prints the ratio at the end (goal: at most 1.1).
+// write the pixels and a small index as one crash-safe set, as the generator writes OSD.DAT and
+// UII.BIN. Prints the ratio at the end (goal: at most 1.1).
 //   bench_osd_generator                    the benchmark
 //   bench_osd_generator --gen ICONS/ OUT/  one GenOSD run, for whole-process timing
 #include "model/FileIO.h"
@@ -72,7 +73,12 @@ void ReferenceLoop() {
         *pixel++ = ToArgb1555(std::uint32_t(row[2]) << 16 | std::uint32_t(row[1]) << 8 | row[0]);
     }
   }
-  WriteFileAtomically(OutputFolder + QStringLiteral("reference.bin"), out);
+  // Written as the generator writes its two files: one crash-safe set, so both loops pay the
+  // same for a safe write and the ratio shows the reading and converting.
+  TFileSetWriter files(OutputFolder);
+  files.Add(OutputFolder + QStringLiteral("reference.bin"), out);
+  files.Add(OutputFolder + QStringLiteral("reference.idx"), QByteArray(16, '\0'));
+  files.Commit();
 }
 
 void BM_GenOSD(benchmark::State& state) {
