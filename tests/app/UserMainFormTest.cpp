@@ -95,6 +95,9 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   for (int i = 0; i < 3; ++i) {
     QWidget* tab = pager->widget(i);
     EXPECT_EQ(tab->objectName(), QString("Page_%1").arg(ids[i]));
+    // A page's scroll box and widget are made when it is first shown or asked for.
+    EXPECT_EQ(tab->findChild<QScrollArea*>() != nullptr, i == 0) << i;
+    TDesignFrame* made = window->FindDesignFrame(ids[i]);
     auto* scroll = tab->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->objectName(), QString("Scroll_Page_%1").arg(ids[i]));
@@ -102,7 +105,8 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), QString("Design_Page_%1").arg(ids[i]));
     EXPECT_EQ(frame->Page(), Project().FindDesignPage(ids[i]));
-    EXPECT_EQ(window->FindDesignFrame(ids[i]), frame);
+    EXPECT_EQ(made, frame);
+    EXPECT_EQ(window->FindDesignFrame(ids[i]), frame) << "made once";
   }
   // The first tab is active and its page current.
   EXPECT_EQ(pager->currentIndex(), 0);

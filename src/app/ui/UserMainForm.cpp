@@ -509,14 +509,16 @@ void TUserMainForm::ApplyToolWindowSetting() {
   const int height = frameGeometry().height();
   const int top = area.y() + (area.height() - height) / 2;
   if (FShowToolWindow->isChecked()) {
-    for (TDesignFrame* frame : FFrames) frame->SetToolWindowVisible(true);
+    for (TDesignFrame* frame : FFrames)
+      if (frame) frame->SetToolWindowVisible(true);
     if (area.width() < MainWindowWideWidth)
       PlaceWindow(area.x(), top, area.width(), height);
     else
       PlaceWindow(area.x() + (area.width() - MainWindowWideWidth) / 2, top, MainWindowWideWidth, height);
   } else {
     PlaceWindow(area.x() + (area.width() - MainWindowNarrowWidth) / 2, top, MainWindowNarrowWidth, height);
-    for (TDesignFrame* frame : FFrames) frame->SetToolWindowVisible(false);
+    for (TDesignFrame* frame : FFrames)
+      if (frame) frame->SetToolWindowVisible(false);
   }
 }
 
@@ -561,30 +563,44 @@ void TUserMainForm::CreateDesignPages(TProject& project) {
     ~TChangingEnd() { Flag = false; }
   } changingEnd{FPagesChanging};
   const TPagerHeldBack heldBack(FDesignPager);
-  const int pagerHeight = ObjectPagerHeightOf(project.Settings.CurrentVideoStandard);
+  // A tab per menu now; its scroll box and design page widget when the tab is first shown
+  // (FrameAt), so a large project opens without a widget per page nobody looks at.
   for (size_t i = 0; i < project.MenuList.size() && i < project.DesignPages().size(); ++i) {
     const TMyMenuItem& menu = *project.MenuList[i];
-    TDesignPage* page = project.DesignPages()[i].get();
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("Page_%1").arg(menu.MenuID));
-    auto* scroll = new QScrollArea(tab);
-    scroll->setObjectName(QStringLiteral("Scroll_") + tab->objectName());
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* frame = new TDesignFrame(page);
-    frame->setObjectName(TDesignPage::PageName(menu.MenuID));
-    frame->SetObjectPagerHeight(pagerHeight);
-    frame->ViewIcon(FShowIconView);
-    scroll->setWidget(frame);
-    connect(frame, &TDesignFrame::zoomChanged, this, [this, frame](int percent) {
-      if (frame == CurrentFrame()) ShowZoom(percent);
-    });
     auto* layout = new QHBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
     FDesignPager->addTab(tab, ReadOnlyPageIcon(), PageCaption(menu));
-    FFrames.push_back(frame);
+    FFrames.push_back(nullptr);
   }
+}
+
+TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
+  if (index >= FFrames.size()) return nullptr;
+  if (FFrames[index]) return FFrames[index];
+  const TProject* project = Project();
+  QWidget* tab = FDesignPager->widget(static_cast<int>(index));
+  if (!project || !tab || index >= project->DesignPages().size()) return nullptr;
+  TDesignPage* page = project->DesignPages()[index].get();
+  auto* scroll = new QScrollArea(tab);
+  scroll->setObjectName(QStringLiteral("Scroll_") + tab->objectName());
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* frame = new TDesignFrame(page);
+  frame->setObjectName(page->Name());
+  frame->SetObjectPagerHeight(ObjectPagerHeightOf(project->Settings.CurrentVideoStandard));
+  frame->ViewIcon(FShowIconView);
+  frame->SetToolWindowVisible(FShowToolWindow->isChecked());
+  if (page->Editable) frame->DoInitToolWindow(true);
+  scroll->setWidget(frame);
+  auto* self = const_cast<TUserMainForm*>(this);  // frames are made on demand from the accessors
+  connect(frame, &TDesignFrame::zoomChanged, self, [self, frame](int percent) {
+    if (frame == self->CurrentFrame()) self->ShowZoom(percent);
+  });
+  tab->layout()->addWidget(scroll);
+  self->FFrames[index] = frame;
+  return frame;
 }
 
 void TUserMainForm::ApplyUserMenus(TProject& project) {
@@ -592,7 +608,7 @@ void TUserMainForm::ApplyUserMenus(TProject& project) {
   for (size_t i = 0; i < project.MenuList.size() && i < FFrames.size(); ++i) {
     if (!project.MenuList[i]->Editable) continue;
     FDesignPager->setTabIcon(static_cast<int>(i), QIcon());
-    FFrames[i]->DoInitToolWindow(true);
+    if (FFrames[i]) FFrames[i]->DoInitToolWindow(true);  // one made later enables its own
   }
 }
 
@@ -641,9 +657,11 @@ void TUserMainForm::FreeDesignPages() {
 // --- Pages ---------------------------------------------------------------------------------
 
 TDesignFrame* TUserMainForm::FindDesignFrame(int menuId) const {
-  const QString name = TDesignPage::PageName(menuId);
-  for (TDesignFrame* frame : FFrames)
-    if (frame->objectName() == name) return frame;
+  const TProject* project = Project();
+  if (!project) return nullptr;
+  // The tabs are in the order of the pages.
+  for (size_t i = 0; i < project->DesignPages().size() && i < FFrames.size(); ++i)
+    if (project->DesignPages()[i]->MenuID == menuId) return FrameAt(i);
   return nullptr;
 }
 
@@ -651,7 +669,7 @@ TDesignFrame* TUserMainForm::CurrentFrame() const {
   const TDesignPage* current = Project() ? Project()->CurrentDesignFrame : nullptr;
   if (!current) return nullptr;
   for (TDesignFrame* frame : FFrames)
-    if (frame->Page() == current) return frame;
+    if (frame && frame->Page() == current) return frame;
   return nullptr;
 }
 
@@ -667,7 +685,7 @@ void TUserMainForm::ActivateCurrentPage() {
   ActivatePageData(*project, nullptr);
   const int index = FDesignPager->currentIndex();
   // The tabs are in the order of FFrames.
-  TDesignFrame* frame = index >= 0 && index < static_cast<int>(FFrames.size()) ? FFrames[index] : nullptr;
+  TDesignFrame* frame = index >= 0 ? FrameAt(static_cast<size_t>(index)) : nullptr;
   if (!frame) return;
   ActivatePageData(*project, frame->Page());
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
@@ -713,13 +731,15 @@ void TUserMainForm::ToggleIconView() {
   FShowIconView = !FShowIconView;
   FIconView->setChecked(FShowIconView);
   OpenProgramSettings()->setValue(SettingsKeys::ShowIcon, FShowIconView);
-  for (TDesignFrame* frame : FFrames) frame->ViewIcon(FShowIconView);
+  for (TDesignFrame* frame : FFrames)
+    if (frame) frame->ViewIcon(FShowIconView);
 }
 
 void TUserMainForm::ApplyRememberedIconView() {
   FShowIconView = OpenProgramSettings()->value(SettingsKeys::ShowIcon, false).toBool();
   FIconView->setChecked(FShowIconView);
-  for (TDesignFrame* frame : FFrames) frame->ViewIcon(FShowIconView);
+  for (TDesignFrame* frame : FFrames)
+    if (frame) frame->ViewIcon(FShowIconView);
 }
 
 void TUserMainForm::OpenIconFolder() {

@@ -105,7 +105,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void SelectPageFromList(int index);
   // Frees every design page, scroll box and tab, last to first.
   void FreeDesignPages();
+  // The design page widget of a menu, made when first asked for (nullptr: no such menu).
   TDesignFrame* FindDesignFrame(int menuId) const;
+  // The widget of the tab at a position, made when first asked for.
+  TDesignFrame* FrameAt(size_t index) const;
   TDesignFrame* CurrentFrame() const;
 
   // --- Commands ---
