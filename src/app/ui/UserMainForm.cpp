@@ -51,6 +51,7 @@
 #include <QUndoStack>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -569,8 +570,6 @@ void TUserMainForm::CreateDesignPages(TProject& project) {
     const TMyMenuItem& menu = *project.MenuList[i];
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("Page_%1").arg(menu.MenuID));
-    auto* layout = new QHBoxLayout(tab);
-    layout->setContentsMargins(0, 0, 0, 0);
     FDesignPager->addTab(tab, ReadOnlyPageIcon(), PageCaption(menu));
     FFrames.push_back(nullptr);
   }
@@ -598,7 +597,9 @@ TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
   connect(frame, &TDesignFrame::zoomChanged, self, [self, frame](int percent) {
     if (frame == self->CurrentFrame()) self->ShowZoom(percent);
   });
-  tab->layout()->addWidget(scroll);
+  auto* layout = new QHBoxLayout(tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
   self->FFrames[index] = frame;
   return frame;
 }
@@ -614,13 +615,21 @@ void TUserMainForm::ApplyUserMenus(TProject& project) {
 
 void TUserMainForm::BuildPageList(const TProject& project) {
   FPopMenuSelectMenu->clear();
+  FPageListProject = &project;  // its items are made when the list is first needed
+}
+
+void TUserMainForm::EnsurePageList() const {
+  if (!FPageListProject) return;
+  const TProject& project = *std::exchange(FPageListProject, nullptr);
+  auto* self = const_cast<TUserMainForm*>(this);  // made on demand from the accessor
   for (size_t i = 0; i < project.MenuList.size(); ++i) {
     const TMyMenuItem& menu = *project.MenuList[i];
     QAction* item = FPopMenuSelectMenu->addAction(PageCaption(menu));
     item->setCheckable(true);
+    item->setChecked(static_cast<int>(i) == FDesignPager->currentIndex());
     if (!menu.Editable) item->setIcon(ReadOnlyPageIcon());
     const int index = static_cast<int>(i);
-    connect(item, &QAction::triggered, this, [this, index] { RunGuarded([&] { SelectPageFromList(index); }); });
+    connect(item, &QAction::triggered, self, [self, index] { RunGuarded([&] { self->SelectPageFromList(index); }); });
   }
 }
 
@@ -629,6 +638,7 @@ void TUserMainForm::CloseProjectView() {
   FLibrary->ClearLibrary();
   for (QLabel* panel : FStatusPanels) panel->clear();
   FPopMenuSelectMenu->clear();
+  FPageListProject = nullptr;
   FreeDesignPages();
   FPagesChanging = false;
   setWindowTitle(QStringLiteral("Pagewright"));
@@ -703,7 +713,7 @@ void TUserMainForm::SelectPageFromList(int index) {
   for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
 }
 
-void TUserMainForm::DesignPagerTabRightClick(const QPoint& globalPos) { FPopMenuSelectMenu->popup(globalPos); }
+void TUserMainForm::DesignPagerTabRightClick(const QPoint& globalPos) { PopMenu_SelectMenu()->popup(globalPos); }
 
 void TUserMainForm::CreatePreview(TDesignFrame* frame) {
   // Made when the page is first shown, so that opening a project stays quick.

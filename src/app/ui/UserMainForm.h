@@ -93,8 +93,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void CreateDesignPages(TProject& project);
   // Reads the user menus; their pages become editable and their tabs lose the read-only image.
   void ApplyUserMenus(TProject& project);
-  // The page list popup: one item per menu, with the tab's image.
+  // The page list popup: one item per menu, with the tab's image, made when the list is
+  // first shown or asked for (EnsurePageList).
   void BuildPageList(const TProject& project);
+  void EnsurePageList() const;
 
   // --- Pages ---
   // Page activation: runs whenever the active tab changes.
@@ -170,7 +172,10 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TStartPicture* Panel_Show() const { return FPanelShow; }
   TLibraryPanel* Panel_Left() const { return FLibrary; }
   QTabWidget* DesignPager() const { return FDesignPager; }
-  QMenu* PopMenu_SelectMenu() const { return FPopMenuSelectMenu; }
+  QMenu* PopMenu_SelectMenu() const {
+    EnsurePageList();
+    return FPopMenuSelectMenu;
+  }
   QMenu* PopupMenu_Library() const { return FPopupMenuLibrary; }
   TDragForm* DragWindow() const { return FDragWindow; }
   QString StatusPanelText(int index) const;
@@ -264,6 +269,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   bool FShowIconView = false;  // "Show Icon", applied to every page
   bool FPagesChanging = false;         // no page activation while tabs are made or freed
   QMenu* FPopMenuSelectMenu = nullptr;
+  mutable const TProject* FPageListProject = nullptr;  // the project whose page list waits
   QMenu* FPopupMenuLibrary = nullptr;
   TDragForm* FDragWindow = nullptr;
   std::array<QLabel*, StatusPanelCount> FStatusPanels{};
