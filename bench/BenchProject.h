@@ -4,6 +4,11 @@
 // undo stack are Qt objects).
 #include "editor/Project.h"
 
+#include <QDir>
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 inline std::unique_ptr<TProject>& BenchProjectSlot() {
@@ -18,3 +23,24 @@ inline TProject& Bench() {
 }
 
 inline void DropBenchProject() { BenchProjectSlot().reset(); }
+
+// Points the benchmark's project at folder (an NTSC project with an empty Icon folder there).
+// A folder that cannot be made stops the program with the reason: no benchmark runs on nothing.
+inline void PlaceBenchProject(const QString& folder) {
+  Bench().ProjectPath = folder + QStringLiteral("/");
+  if (folder.isEmpty() || !QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"))) {
+    std::fprintf(stderr, "benchmark: cannot make the project folder %s\n", qPrintable(Bench().ProjectPath));
+    std::exit(1);
+  }
+  Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
+}
+
+// Runs the registered benchmarks with the program's arguments, then drops the project.
+inline int RunBenchmarks(int& argc, char** argv) {
+  ::benchmark::Initialize(&argc, argv);
+  if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  DropBenchProject();
+  return 0;
+}

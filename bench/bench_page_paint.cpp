@@ -123,13 +123,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  Bench().ProjectPath = folder.path() + QStringLiteral("/");
-  QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"));
-  Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
-  ::benchmark::Initialize(&argc, argv);
-  if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  DropBenchProject();
-  return 0;
+  PlaceBenchProject(folder.isValid() ? folder.path() : QString());
+  return RunBenchmarks(argc, argv);
 }

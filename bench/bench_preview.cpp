@@ -36,9 +36,7 @@ void AddIcon(int code, TRIconType type, int width, int height) {
 
 // Two menus of the same 31 icons.
 void BuildProject(const QString& folder) {
-  Bench().ProjectPath = folder + QLatin1Char('/');
-  QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"));
-  Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
+  PlaceBenchProject(folder);
   AddIcon(0, ritBackground, 720, 480);
   for (int code = 1; code <= 30; ++code) AddIcon(code, code % 2 ? ritSubMenu : ritImage, 104, 88);
   for (int menuId : {1, 2}) {
@@ -82,10 +80,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  BuildProject(folder.path());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  DropBenchProject();
-  return 0;
+  BuildProject(folder.isValid() ? folder.path() : QString());
+  return RunBenchmarks(argc, argv);
 }

@@ -128,14 +128,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QCoreApplication app(argc, argv);
   QTemporaryDir folder;
-  if (!folder.isValid()) qFatal("bench_undo: no temporary folder");
-  Bench().ProjectPath = folder.path() + QStringLiteral("/");
-  if (!QDir().mkpath(Bench().ProjectPath + QStringLiteral("Icon"))) qFatal("bench_undo: cannot make the Icon folder");
-  Bench().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
-  ::benchmark::Initialize(&argc, argv);
-  if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  ::benchmark::RunSpecifiedBenchmarks();
-  ::benchmark::Shutdown();
-  DropBenchProject();
-  return 0;
+  PlaceBenchProject(folder.isValid() ? folder.path() : QString());
+  return RunBenchmarks(argc, argv);
 }
