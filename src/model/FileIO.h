@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,10 @@ void CreateFolders(const QString& folder);
 // A folder that does not exist has none; one that cannot be listed throws TError naming it.
 QStringList ListFolderFiles(const QString& folder);
 
+// How long a writer waits for another process that is writing a set into the same folder
+// before it gives up, naming that process.
+inline constexpr int FileSetLockWaitMs = 15000;
+
 // Writes a set of files so that a failure never costs an old file: every new file is first
 // written completely (and synced) to a temporary file beside its target, and only then are
 // the targets replaced, each by an atomic rename.
@@ -44,13 +49,18 @@ QStringList ListFolderFiles(const QString& folder);
 // A journalled set also stays a set when the process dies part-way (kill -9, a crash, power
 // loss): before the first rename, the list of renames and removals is stored in a journal in
 // the given folder, and the next CompletePendingFileSet of that folder finishes it. The set is
-// then wholly the new one; without a journal it is wholly the old one.
+// then wholly the new one; without a journal it is wholly the old one. A journalled set works
+// inside its folder only: the folder and its subfolders are reached from the folder's
+// descriptor without following a link, and the writer holds the folder's set lock from its
+// construction to its end, so two processes never write or finish sets there at once.
 class TFileSetWriter {
  public:
-  TFileSetWriter() = default;
+  TFileSetWriter();
   // A set whose commit is journalled in journalFolder (ends with "/"); every target and
-  // removal must lie in that folder or below it.
-  explicit TFileSetWriter(const QString& journalFolder) : FJournalFolder(journalFolder) {}
+  // removal must lie in that folder or one folder below it. Waits up to FileSetLockWaitMs for
+  // another process writing a set there; throws TError naming that process, or naming the
+  // folder when it is a link or cannot be opened.
+  explicit TFileSetWriter(const QString& journalFolder);
   ~TFileSetWriter();  // removes the temporary files of a set that was not committed
   TFileSetWriter(const TFileSetWriter&) = delete;
   TFileSetWriter& operator=(const TFileSetWriter&) = delete;
@@ -73,23 +83,50 @@ class TFileSetWriter {
   void CommitNew();
 
  private:
-  struct TPending {
-    QString Target;
-    QString Temporary;
-  };
+  struct TPending;
+  struct TState;
   void WriteJournal() const;
-  std::vector<TPending> FPending;
-  QStringList FRemovals;
-  QString FJournalFolder;
+  std::unique_ptr<TState> FState;
 };
 
 // The name of the journal a set leaves in its folder while it is being committed.
 inline const QString FileSetJournalName = QStringLiteral(".pw-journal");
 // Finishes a set whose commit was cut short in folder (renames the temporaries that are still
 // there, makes the removals, drops the journal), then removes leftover temporaries of the
-// writer's own naming from the folder and the given subfolders. Throws TError naming the file
-// that cannot be finished.
+// writer's own naming from the folder and the given subfolders (each "Name/"). Only a journal
+// the writer could have written is replayed: every line a rename of one of its own temporaries
+// over a file beside it, or a removal, naming entries of the folder or of the given
+// subfolders, never a link on the way. A journal with any other line changes nothing and
+// throws TError naming the journal and the line. Nothing is done while another process writes
+// a set in the folder (it holds the folder's set lock). Throws TError naming the file that
+// cannot be finished.
 void CompletePendingFileSet(const QString& folder, const QStringList& subfolders = {});
+
+// Throws TError when something other than a real folder stands at the path: a link (also one
+// to a folder) or a file. Nothing there is fine. Pagewright's own folders inside a project are
+// checked with it, since files written or removed through a link would land outside.
+void RequireRealFolder(const QString& folder);
+// The file that marks a folder as made by Pagewright for its own use; only such a folder is
+// ever removed with everything in it.
+inline const QString OwnFolderMarkerName = QStringLiteral(".pagewright-made");
+// Makes a folder of Pagewright's own (its parent must exist) with its marker, or checks that
+// the one there is a real folder. Throws TError naming it.
+void CreateOwnFolder(const QString& folder);
+// Removes a folder of Pagewright's own with everything in it; nothing there is fine. Works from
+// the folder's descriptor and never follows a link (a link inside is removed as a link). A link
+// in the folder's place is refused, and so is a folder without the marker (or without
+// extraMarker, when one is named and present instead) that holds anything but empty folders.
+// Throws TError naming the folder.
+void RemoveOwnFolder(const QString& folder, const QString& extraMarker = QString());
+
+// Moves every entry of source into target (a real folder each) without replacing anything:
+// a folder whose name target has already is merged into it one level deep, and an entry
+// that target has already stays behind in source. The entries named in last are moved after
+// all others, in that order; those named in skip stay. Works from the folders' descriptors
+// and follows no link. Throws TError naming the entry that cannot be moved; calling it again
+// carries on where it stopped.
+void MoveFolderContentInto(const QString& source, const QString& target, const QStringList& last,
+                           const QStringList& skip);
 
 // Replaces (or creates) one file atomically; throws TError naming it on failure.
 void WriteFileAtomically(const QString& target, const QByteArray& bytes);

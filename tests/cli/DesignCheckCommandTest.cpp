@@ -19,17 +19,6 @@
 
 namespace {
 
-// Every file below a folder with its content.
-std::map<QString, QByteArray> FolderContent(const QString& folder) {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[path] = ReadFileBytes(path);
-  }
-  return files;
-}
-
 class CheckCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,7 +175,7 @@ TEST_F(CheckCommand, OutputRefusesAProjectWithCheckErrorsUnlessTold) {
 TEST_F(CheckCommand, CheckChangesNoFile) {
   const QString project = NewProject("p");
   AddOverlap(project);
-  const std::map<QString, QByteArray> before = FolderContent(project);
+  const TFolderContent before = FolderContent(project);
   EXPECT_EQ(RunCliProcess({"check", project}).ExitCode, 1);
   EXPECT_EQ(FolderContent(project), before);
 }

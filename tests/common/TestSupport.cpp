@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QDirIterator>
+
 #include "editor/Project.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
@@ -217,4 +219,16 @@ void TReadOnlyFolder::Release() {
     QFile::setPermissions(FFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
   FMounted = FChmodded = FActive = false;
+}
+
+TFolderContent FolderContent(const QString& folder) {
+  TFolderContent content;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString name = path.mid(folder.size());
+    content[it.fileInfo().isDir() ? name + "/" : name] = it.fileInfo().isDir() ? QByteArray() : ReadFileBytes(path);
+  }
+  return content;
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -45,6 +46,9 @@ class TScriptedUserInterface : public IUserInterface {
 // Writes a file (creating its folder); returns its path.
 QString WriteTextFile(const QString& path, const QByteArray& content);
 QByteArray ReadFileBytes(const QString& path);
+// Every entry below a folder with its bytes (folders end with "/", hidden ones included).
+using TFolderContent = QMap<QString, QByteArray>;
+TFolderContent FolderContent(const QString& folder);
 // Writes a 24-bit BMP of the given size and colour.
 QString WriteBitmap(const QString& path, int width, int height, unsigned rgb = 0x336699);
 

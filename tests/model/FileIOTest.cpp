@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -220,6 +221,118 @@ TEST_F(FileIO, AJournalledSetCutShortIsFinishedAsAWholeAndItsLeftoversGo) {
   CompletePendingFileSet(root, {"Menu/"});
   EXPECT_EQ(ReadFileBytes(root + "Menu/2_Setup.xml"), "new setup");
   EXPECT_EQ(QDir(root + "Menu").entryList(QDir::Files | QDir::Hidden), (QStringList{"1_Main.xml", "2_Setup.xml"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Journals a set writer never writes, found in a folder from elsewhere: each is refused as a
+// whole, naming the journal and its line, and nothing in or outside the folder changes.
+TEST_F(FileIO, AJournalOnlyReplaysStepsInsideItsFolderAndRefusesAnyOtherWhole) {
+  const QString set = root + "set/";
+  const QString outside = WriteTextFile(root + "outside.txt", "the user's file");
+  WriteTextFile(set + "Menu/1_Main.xml", "page");
+  WriteTextFile(set + "Menu/.pw-save-00000000000000aa.tmp", "a temporary of the set");
+  WriteTextFile(set + ".pw-save-00000000000000ab.tmp", "another");
+  ASSERT_TRUE(QFile::link(root + "outside.txt", set + "Menu/.pw-save-00000000000000ac.tmp"));
+  ASSERT_TRUE(QFile::link(root, set + "Linked"));
+  ASSERT_TRUE(QDir().mkpath(set + "Other"));
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view Journal;
+    int Line;
+    const char* Why;
+  } cases[] = {
+      {"D\t/etc/passwd-does-not-matter\n"sv, 1, "is not a name inside the folder"},
+      {"R\tMenu/.pw-save-00000000000000aa.tmp\tMenu/1_Main.xml\nD\t../outside.txt\n"sv, 2, "is not a name inside the folder"},
+      {"D\tMenu/../../outside.txt\n"sv, 1, "is not a name inside the folder"},
+      {"R\t.pw-save-00000000000000ab.tmp\t/tmp/x\n"sv, 1, "is not a name inside the folder"},
+      {"D\tLinked/outside.txt\n"sv, 1, "lies in a folder the set does not write"},
+      {"D\tOther/x\n"sv, 1, "lies in a folder the set does not write"},
+      {"R\tMenu/1_Main.xml\tMenu/2_Setup.xml\n"sv, 1, "is not one of Pagewright's temporary files"},
+      {"R\tMenu/.pw-save-00000000000000aa.tmp\t1_Main.xml\n"sv, 1, "does not lie beside its target"},
+      {"R\tMenu/.pw-save-00000000000000aa.tmp\n"sv, 1, "a malformed line"},
+      {"X\tMenu/1_Main.xml\n"sv, 1, "a malformed line"},
+      {"D\tMenu/1_Main.xml\n\nD\tMenu/1_Main.xml\n"sv, 2, "a malformed line"},
+      {"D\tMenu/1_Ma\0in.xml\n"sv, 1, "is not a name inside the folder"},
+      {"D\t.pw-journal\n"sv, 1, "Pagewright's own bookkeeping"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray journal(c.Journal.data(), static_cast<qsizetype>(c.Journal.size()));
+    WriteTextFile(set + FileSetJournalName, journal);
+    const TFolderContent before = FolderContent(root);
+    try {
+      CompletePendingFileSet(set, {"Menu/"});
+      ADD_FAILURE() << "replayed: " << journal.toStdString();
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.text().startsWith(set + FileSetJournalName + QString(", line %1: ").arg(c.Line)))
+          << error.text().toStdString();
+      EXPECT_TRUE(error.text().contains(c.Why)) << error.text().toStdString();
+    }
+    EXPECT_EQ(FolderContent(root), before) << journal.toStdString();
+  }
+  EXPECT_EQ(ReadFileBytes(outside), "the user's file");
+
+  // A temporary that is a link is not the writer's either.
+  WriteTextFile(set + FileSetJournalName, "R\tMenu/.pw-save-00000000000000ac.tmp\tMenu/1_Main.xml\n");
+  EXPECT_THROW(CompletePendingFileSet(set, {"Menu/"}), TError);
+  EXPECT_EQ(ReadFileBytes(set + "Menu/1_Main.xml"), "page");
+  // A journal that is a link, or a set folder that is one, is not followed.
+  QFile::remove(set + FileSetJournalName);
+  WriteTextFile(root + "elsewhere/.pw-journal", "D\t1_Main.xml\n");
+  ASSERT_TRUE(QFile::link(root + "elsewhere/.pw-journal", set + FileSetJournalName));
+  EXPECT_THROW(CompletePendingFileSet(set, {"Menu/"}), TError);
+  ASSERT_TRUE(QFile::link(set + "Menu", root + "linkedset"));
+  EXPECT_THROW(CompletePendingFileSet(root + "linkedset/"), TError);
+  EXPECT_THROW(TFileSetWriter{root + "linkedset/"}, TError);
+  EXPECT_EQ(ReadFileBytes(set + "Menu/1_Main.xml"), "page");
+}
+
+// A set's subfolder that is a link is never written through.
+TEST_F(FileIO, AJournalledSetRefusesASubfolderThatIsALink) {
+  const QString set = root + "set/";
+  QDir().mkpath(set);
+  QDir().mkpath(root + "elsewhere");
+  WriteTextFile(root + "elsewhere/1_Main.xml", "the user's file");
+  ASSERT_TRUE(QFile::link(root + "elsewhere", set + "Menu"));
+  TFileSetWriter files(set);
+  try {
+    files.Add(set + "Menu/1_Main.xml", "new");
+    ADD_FAILURE() << "wrote through the link";
+  } catch (const TError& error) {
+    EXPECT_TRUE(error.text().contains(set + "Menu is a link to ")) << error.text().toStdString();
+  }
+  EXPECT_THROW(files.Remove(set + "Menu/1_Main.xml"), TError);
+  EXPECT_THROW(files.Add(root + "elsewhere/1_Main.xml", "new"), TError);  // outside the set
+  files.Commit();
+  EXPECT_EQ(ReadFileBytes(root + "elsewhere/1_Main.xml"), "the user's file");
+  EXPECT_EQ(QDir(root + "elsewhere").entryList(QDir::Files | QDir::Hidden), QStringList{"1_Main.xml"});
+}
+
+// Only a folder Pagewright made is removed with what it holds; a link is never followed.
+TEST_F(FileIO, RemoveOwnFolderRemovesOnlyMarkedFoldersAndNeverFollowsALink) {
+  const QString victim = WriteTextFile(root + "docs/letter.txt", "the user's letter");
+  CreateOwnFolder(root + "own/");
+  WriteTextFile(root + "own/Menu/1_Main.xml", "page");
+  ASSERT_TRUE(QFile::link(root + "docs", root + "own/Menu/docs"));
+  ASSERT_TRUE(QFile::link(victim, root + "own/letter.txt"));
+  RemoveOwnFolder(root + "own/");
+  EXPECT_FALSE(QFileInfo::exists(root + "own"));
+  EXPECT_EQ(ReadFileBytes(victim), "the user's letter");
+
+  ASSERT_TRUE(QFile::link(root + "docs", root + "linked"));
+  EXPECT_THROW(RemoveOwnFolder(root + "linked/"), TError);
+  EXPECT_THROW(RemoveOwnFolder(root + "docs/../linked"), TError);
+  EXPECT_EQ(ReadFileBytes(victim), "the user's letter");
+  EXPECT_THROW(RemoveOwnFolder(root + "docs/"), TError);  // no marker, and files in it
+  EXPECT_EQ(ReadFileBytes(victim), "the user's letter");
+  QDir().mkpath(root + "empty/Menu");  // no marker but nothing in it: an unfinished start
+  RemoveOwnFolder(root + "empty/");
+  EXPECT_FALSE(QFileInfo::exists(root + "empty"));
+  RemoveOwnFolder(root + "missing/");  // nothing there is fine
+  EXPECT_THROW(RequireRealFolder(root + "linked/"), TError);
+  RequireRealFolder(root + "docs/");
 }
 
 }  // namespace
