@@ -29,8 +29,8 @@ QString RecoveryFolder(const QString& projectFolder) { return projectFolder + Re
 
 void WriteRecovery(const TProject& project) {
   const QString folder = RecoveryFolder(project.ProjectPath);
-  if (!QDir().mkpath(folder + QStringLiteral("Menu")))
-    throw TError(QStringLiteral("%1: cannot be created").arg(Native(folder)));
+  CreateOwnFolder(folder);
+  CreateOwnFolder(folder + QStringLiteral("Menu/"));
   WritePageFiles(project, folder);
   WriteFileAtomically(folder + StampName,
                       QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8() + '\n');
@@ -47,8 +47,6 @@ QDateTime PendingRecoveryTime(const QString& projectFolder) {
 }
 
 void RemoveRecovery(const QString& projectFolder) {
-  const QString folder = RecoveryFolder(projectFolder);
-  if (!PathIsPresent(folder)) return;
-  if (!QDir(folder).removeRecursively())
-    throw TError(QStringLiteral("%1: the unsaved work kept there cannot be removed").arg(Native(folder)));
+  // Folders written before the marker existed carry the time stamp instead.
+  RemoveOwnFolder(RecoveryFolder(projectFolder), StampName);
 }

@@ -114,3 +114,59 @@ void CopyConfigTemplates(const QString& target, std::uint8_t deviceType, TProjec
   if (deviceType == DeviceOutdoorStation) return;
   CopyNewFile(ConfigPath + QStringLiteral("ID_IHInterface.xml"), target + QStringLiteral("IHInterface.xml"), copy);
 }
+
+namespace {
+
+// Written into a staging folder once every file of the project is in it.
+const QString StagingCompleteName = QStringLiteral("complete");
+
+void MoveStagedFiles(const QString& folder) {
+  MoveFolderContentInto(folder + StagingFolderName, folder, {QStringLiteral("ProjectConfig.xml")},
+                        {OwnFolderMarkerName, StagingCompleteName});
+  RemoveOwnFolder(folder + StagingFolderName);  // what the folder had already stays as it was
+}
+
+}  // namespace
+
+void FinishStagedProject(const QString& folder) {
+  const QString staging = folder + StagingFolderName;
+  RequireRealFolder(staging);
+  if (!QFileInfo(staging).isDir()) return;
+  if (PathIsPresent(staging + StagingCompleteName))
+    MoveStagedFiles(folder);
+  else
+    RemoveOwnFolder(staging);
+}
+
+TStagedProject::TStagedProject(const QString& folder) : FFolder(WithTrailingSeparator(folder)) {
+  for (QString path = QDir::cleanPath(QFileInfo(FFolder).absoluteFilePath()); !PathIsPresent(path);) {
+    FCreatedFolders.prepend(path);
+    const QString parent = QFileInfo(path).path();
+    if (parent == path) break;
+    path = parent;
+  }
+  try {
+    CreateFolders(FFolder);
+    FinishStagedProject(FFolder);
+    CreateOwnFolder(StagingFolder());
+  } catch (...) {
+    for (auto created = FCreatedFolders.crbegin(); created != FCreatedFolders.crend(); ++created) QDir().rmdir(*created);
+    throw;
+  }
+}
+
+TStagedProject::~TStagedProject() {
+  if (FCommitted) return;
+  try {
+    RemoveOwnFolder(StagingFolder());
+  } catch (const TError&) {
+    // Left for the next attempt, which removes an incomplete staging first.
+  }
+  for (auto created = FCreatedFolders.crbegin(); created != FCreatedFolders.crend(); ++created) QDir().rmdir(*created);
+}
+
+void TStagedProject::Commit() {
+  WriteFileAtomically(StagingFolder() + StagingCompleteName, QByteArray());
+  FCommitted = true;  // from here on the staging is finished, never thrown away
+  MoveStagedFiles(FFolder);
+}
