@@ -16,23 +16,41 @@
 #include "storage/ProjectFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
 // A folder that holds a project, or a file that a new project's own files would collide
-// with (the templates are never copied over an existing file).
+// with (the templates are never copied over an existing file; an outdoor station's project
+// has no IHInterface.xml).
 bool FolderHoldsProjectFiles(const QString& folder, std::uint8_t deviceType) {
   return FolderHoldsProject(folder, deviceType) || QFileInfo::exists(folder + QStringLiteral("MenuConfig.xml")) ||
          QFileInfo::exists(folder + QStringLiteral("ProjectConfig.xml")) ||
-         QFileInfo::exists(folder + QStringLiteral("IHInterface.xml"));
+         (deviceType != DeviceOutdoorStation && QFileInfo::exists(folder + QStringLiteral("IHInterface.xml")));
 }
 
-void CopyProjectFoldersOrReport(const QString& source, const QString& target, TProjectCopy& copy) {
+// Copies into the staging folder of projectFolder; a folder that cannot be made is reported
+// by the project folder's name.
+void CopyProjectFoldersOrReport(const QString& source, const QString& staging, const QString& projectFolder,
+                                TProjectCopy& copy) {
   try {
-    CopyProjectFolders(source, target, copy);
+    CopyProjectFolders(source, staging, copy);
   } catch (const TAbort&) {
-    ShowError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(target)));
+    ShowError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(projectFolder)));
+  }
+}
+
+TStagedProject StageProjectOrReport(const QString& folder) {
+  try {
+    return TStagedProject(folder);
+  } catch (const TError& error) {
+    ShowError(QStringLiteral("The folder %1 cannot be created.\n\n%2").arg(QDir::toNativeSeparators(folder), error.text()));
   }
 }
 
@@ -45,10 +63,26 @@ QString UncopiedFilesText(const QStringList& failures) {
   return QStringLiteral("These files could not be copied into the project folder:\n%1").arg(lines.join('\n'));
 }
 
+// The lock file a lock may read: a small regular file (a FIFO would hang the read, a link to a
+// device would never end). Anything else in its place was not written by a lock and is
+// removed, which touches nothing but that entry of the project folder.
+constexpr qint64 LargestLockFile = 4096;
+void RemoveForeignLockFile(const QString& path) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return;
+  if (S_ISREG(info.st_mode) && info.st_size <= LargestLockFile) return;
+  if (S_ISDIR(info.st_mode) || ::unlink(QFile::encodeName(path).constData()) != 0)
+    ShowError(QStringLiteral("%1 is not a lock file Pagewright wrote and cannot be removed: %2")
+                  .arg(Native(path), SystemErrorText(S_ISDIR(info.st_mode) ? EISDIR : errno)));
+}
+
 // Locks a project folder for this process. Refuses (ShowError, naming the holder) a folder that
-// another live program holds; a lock left by a process that is gone is taken over. nullptr when
-// the folder cannot hold a lock file (a read-only folder opens unlocked).
+// another live program on this machine holds; a lock left by a process that is gone is taken
+// over. A lock of another machine cannot be checked (the folder may have been copied or zipped
+// while open there): the user may open the project anyway after a warning. nullptr when the
+// folder cannot hold a lock file (a read-only folder opens unlocked).
 std::unique_ptr<QLockFile> LockProjectFolder(const QString& folder) {
+  RemoveForeignLockFile(folder + ProjectLockName);
   auto lock = std::make_unique<QLockFile>(folder + ProjectLockName);
   lock->setStaleLockTime(0);  // a lock is stale only when its process is gone, never by age
   if (lock->tryLock(0)) return lock;
@@ -57,10 +91,51 @@ std::unique_ptr<QLockFile> LockProjectFolder(const QString& folder) {
   QString host;
   QString program;
   lock->getLockInfo(&pid, &host, &program);
-  ShowError(QStringLiteral("The project in %1 is open in %2 (process %3 on %4). Close it there first.")
-                .arg(Native(folder), program.isEmpty() ? QStringLiteral("another program") : program)
-                .arg(pid)
-                .arg(host));
+  const QString holder = QStringLiteral("%1 (process %2 on %3)")
+                             .arg(program.isEmpty() ? QStringLiteral("another program") : program)
+                             .arg(pid)
+                             .arg(host);
+  if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+    const QString question =
+        QStringLiteral("The project in %1 is marked as open in %2. Pagewright cannot tell from here whether it is "
+                       "still open there; it may have been copied or zipped while it was open.\n\n"
+                       "If it is still open there, saving in both places overwrites the other's work. Open it anyway?")
+            .arg(Native(folder), holder);
+    if (UserInterface().AskChoice(question, {QStringLiteral("Open Anyway"), QStringLiteral("Cancel")}) != 0) throw TAbort();
+    if (lock->removeStaleLockFile() && lock->tryLock(0)) return lock;
+  }
+  ShowError(QStringLiteral("The project in %1 is open in %2. Close it there first.").arg(Native(folder), holder));
+}
+
+// True when a live process on this machine holds the project's lock: a set it writes, or a file
+// it replaces, is its business, so a reader leaves the folder's journals and temporaries alone.
+bool ProjectIsHeldElsewhere(const QString& folder) {
+  const QString path = folder + ProjectLockName;
+  struct stat info {};
+  if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > LargestLockFile)
+    return false;
+  QLockFile lock(path);
+  qint64 pid = 0;
+  QString host;
+  QString program;
+  if (!lock.getLockInfo(&pid, &host, &program) || pid <= 0 || host != QSysInfo::machineHostName()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The names an output folder can have (such as DTP70100), of any settings the project had.
+bool IsOutputFolderName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^(AT|DT)[NP][457][0-9]{2}00$"));
+  return pattern.match(name).hasMatch();
+}
+
+// Finishes the sets a process stopped part-way left in a project folder: its pages, and the
+// device files of its output folders.
+void CompletePendingProjectSets(const QString& folder, bool projectIsOurs) {
+  if (projectIsOurs || !ProjectIsHeldElsewhere(folder))
+    CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
+  // An output folder's sets are guarded by its own set lock.
+  for (const QString& name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+    if (IsOutputFolderName(name)) CompletePendingFileSet(folder + name + QLatin1Char('/'));
 }
 
 // Shown once Save As is over, as an error box that does not abandon anything.
@@ -75,6 +150,7 @@ void TProjectLifecycle::NewProject() {
   TProjectPlace place = CurrentPlace();
   if (!FView.ShowProjectInfo(TProjectInfoMode::New, place).Accepted) return;
   const QString folder = place.ProjectPath;
+  FinishStagedProject(folder);  // an earlier attempt that stopped part-way
   if (FolderHoldsProjectFiles(folder, place.Settings.CurrentDeviceType)) ShowError(MessageTexts::ProjectExists);
   // A project being made elsewhere holds its lock.
   if (QFileInfo::exists(folder + ProjectLockName)) LockProjectFolder(folder);
@@ -84,18 +160,17 @@ void TProjectLifecycle::NewProject() {
   TBusyCursor busy;
   // A new project is made whole or not at all: a half-made one would only be refused as
   // "already a project" by the next attempt.
-  TProjectCopy copy;
-  try {
-    CopyProjectFoldersOrReport(base, folder, copy);
+  {
+    TStagedProject staged = StageProjectOrReport(folder);
+    const QString staging = staged.StagingFolder();
+    TProjectCopy copy;
+    CopyProjectFoldersOrReport(base, staging, folder, copy);
     if (!copy.Failures.isEmpty())
       ShowError(UncopiedFilesText(copy.Failures) +
                 QStringLiteral("\n\nNo project was created in %1.").arg(QDir::toNativeSeparators(folder)));
-    CopyConfigTemplates(folder, place.Settings.CurrentDeviceType, copy);
-    WriteProjectConfig(folder, place.Settings);
-    copy.CreatedFiles << folder + QStringLiteral("ProjectConfig.xml");
-  } catch (...) {
-    copy.Undo();
-    throw;
+    CopyConfigTemplates(staging, place.Settings.CurrentDeviceType, copy);
+    WriteProjectConfig(staging, place.Settings);
+    staged.Commit();
   }
   OpenProjectFolder(folder);
 }
@@ -121,14 +196,22 @@ void TProjectLifecycle::OpenProject() {
 
 void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
   const QString folder = WithTrailingSeparator(folderPath);
+  FinishStagedProject(folder);  // a new project, or a Save As, that stopped part-way
+  // Pagewright writes and removes files in these without asking: a link would take that outside.
+  for (const QString& own : {QStringLiteral("Menu/"), QStringLiteral("Icon/"), RecoveryFolderName})
+    RequireRealFolder(folder + own);
   if (!(ProjectFoldersExist(folder) && ConfigFilesExist(folder)))
     ShowError(MessageTexts::BaseLoadFailed);
   TBusyCursor busy;
   std::unique_ptr<QLockFile> lock = FLocksProjects ? TakeProjectLock(folder) : nullptr;
+  const bool reopening = FProject && SamePath(FProject->ProjectPath, folder);
   TRecoveryChoice recovery = TRecoveryChoice::None;
   try {
+    // The project open again is closed (with its save offer) before anything of its folder is
+    // looked at: the close settles its recovery folder, which must not be offered back.
+    if (reopening) CloseProject();
     // A save cut short by a crash is finished first, so the pages load as one set.
-    CompletePendingFileSet(folder, {QStringLiteral("Menu/"), QStringLiteral("Icon/")});
+    CompletePendingProjectSets(folder, lock != nullptr);
     if (FKeepsRecovery) recovery = AskRecovery(folder);
     if (recovery == TRecoveryChoice::Cancel) throw TAbort();
     if (FProject)
@@ -136,7 +219,7 @@ void TProjectLifecycle::OpenProjectFolder(const QString& folderPath) {
     else
       FView.CloseProjectView();  // what a load that failed may have left behind
   } catch (...) {
-    if (lock && SamePath(FLockedFolder, folder)) FLock = std::move(lock);  // still open: still ours
+    if (lock && FProject && SamePath(FLockedFolder, folder)) FLock = std::move(lock);  // still open: still ours
     throw;
   }
   FLock = std::move(lock);
@@ -187,8 +270,15 @@ void TProjectLifecycle::SaveProject() {
 
 void TProjectLifecycle::SaveProject(const QString& folder) {
   if (!FProject) return;
+  // Overlapping icons are reported before any file is touched; the user may save them anyway
+  // (the work is kept, and the overlap stays a finding of the design checks).
+  if (const std::optional<TPlacementProblem> problem = FindIconPlacementProblem(*FProject)) {
+    PostToMainWindow(WM_CHANGEMENU, problem->MenuID);
+    if (UserInterface().AskChoice(problem->Text + QStringLiteral("\n\nSave anyway?"),
+                                  {QStringLiteral("Save Anyway"), QStringLiteral("Cancel")}) != 0)
+      throw TAbort();
+  }
   TBusyCursor busy;
-  CheckIconPlacement(*FProject);  // a placement error abandons the save before any file is touched
   WritePageFiles(*FProject, folder);
   SetProjectChanged(false);
   DropRecovery(FProject->ProjectPath);
@@ -200,18 +290,24 @@ void TProjectLifecycle::SaveProjectAs() {
   TProjectPlace place = CurrentPlace();
   if (!FView.ShowProjectInfo(TProjectInfoMode::SaveAs, place).Accepted) return;
   const QString folder = place.ProjectPath;
+  FinishStagedProject(folder);  // an earlier attempt that stopped part-way
   if (FolderHoldsProjectFiles(folder, place.Settings.CurrentDeviceType)) ShowError(MessageTexts::ProjectExists);
   TBusyCursor busy;
   TProjectCopy copy;
   const QStringList& uncopied = copy.Failures;
   try {
-    CopyProjectFoldersOrReport(FProject->ProjectPath, folder, copy);
-    CopyConfigTemplates(folder, place.Settings.CurrentDeviceType, copy);
+    // The copy is made whole in a staging folder and moved into place at the end, so a
+    // failure (or a kill) never leaves half a project behind.
+    TStagedProject staged = StageProjectOrReport(folder);
+    const QString staging = staged.StagingFolder();
+    CopyProjectFoldersOrReport(FProject->ProjectPath, staging, folder, copy);
+    CopyConfigTemplates(staging, place.Settings.CurrentDeviceType, copy);
     // The IH commands travel with the project: the copy gets the records as they are,
     // not the library's template.
-    if (place.Settings.CurrentDeviceType == DeviceMonitor) FProject->IH.SaveIHInterface(folder);
-    WriteProjectConfig(folder, place.Settings);
-    WritePageFiles(*FProject, folder);
+    if (place.Settings.CurrentDeviceType == DeviceMonitor) FProject->IH.SaveIHInterface(staging);
+    WriteProjectConfig(staging, place.Settings);
+    WritePageFiles(*FProject, staging);
+    staged.Commit();
     DropRecovery(FProject->ProjectPath);  // the work is saved, in the new folder
   } catch (...) {
     ReportUncopiedFiles(uncopied);  // the project stays open in its own folder

@@ -6,7 +6,9 @@
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -41,20 +43,57 @@ QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu) {
       .arg(menu.MenuName);
 }
 
-bool CheckIconPlacement(const TProject& project) {
+namespace {
+
+// The first two icons of a page, in the order of its item list, that take part in the overlap
+// test and overlap: the pair a check of every icon against every other would find first. The
+// icons are swept by their left edge, so a page of thousands of icons costs n log n.
+std::optional<std::pair<const TPageItem*, const TPageItem*>> FirstOverlappingPair(const TDesignPage& page) {
+  std::vector<std::pair<size_t, const TPageItem*>> items;  // list position, icon
+  for (const auto& item : page.ItemList())
+    if (TakesPartInOverlapTest(*item)) items.emplace_back(items.size(), item.get());
+  // Icons without a size of at least zero are compared with every icon.
+  auto regular = [](const TPageItem* item) { return item->Width >= 0 && item->Height >= 0; };
+  std::vector<std::pair<size_t, const TPageItem*>> sorted;
+  for (const auto& entry : items)
+    if (regular(entry.second)) sorted.push_back(entry);
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second->Left < b.second->Left; });
+  std::optional<std::pair<size_t, size_t>> best;
+  auto consider = [&](size_t a, size_t b) {
+    const std::pair<size_t, size_t> pair = std::minmax(a, b);
+    if (!best || pair < *best) best = pair;
+  };
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    const qint64 right = qint64(sorted[i].second->Left) + sorted[i].second->Width;
+    for (size_t j = i + 1; j < sorted.size() && sorted[j].second->Left < right; ++j)
+      if (ItemsOverlap(*sorted[i].second, *sorted[j].second)) consider(sorted[i].first, sorted[j].first);
+  }
+  for (const auto& odd : items) {
+    if (regular(odd.second)) continue;
+    for (const auto& other : items)
+      if (other.first != odd.first && ItemsOverlap(*odd.second, *other.second)) consider(odd.first, other.first);
+  }
+  if (!best) return std::nullopt;
+  return std::make_pair(items[best->first].second, items[best->second].second);
+}
+
+}  // namespace
+
+std::optional<TPlacementProblem> FindIconPlacementProblem(const TProject& project) {
   const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
   for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
     if (!page) continue;
-    for (const auto& r : page->ItemList()) {
-      if (!TakesPartInOverlapTest(*r)) continue;
-      for (const auto& s : page->ItemList()) {
-        if (s == r || !TakesPartInOverlapTest(*s) || !ItemsOverlap(*r, *s))
-          continue;
-        PostToMainWindow(WM_CHANGEMENU, menu->MenuID);
-        ShowError(PlacementErrorText(r->Code(), s->Code(), *menu));
-      }
-    }
+    if (const auto pair = FirstOverlappingPair(*page))
+      return TPlacementProblem{menu->MenuID, PlacementErrorText(pair->first->Code(), pair->second->Code(), *menu)};
+  }
+  return std::nullopt;
+}
+
+bool CheckIconPlacement(const TProject& project) {
+  if (const std::optional<TPlacementProblem> problem = FindIconPlacementProblem(project)) {
+    PostToMainWindow(WM_CHANGEMENU, problem->MenuID);
+    ShowError(problem->Text);
   }
   return true;
 }

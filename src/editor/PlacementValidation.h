@@ -3,6 +3,7 @@
 // cover one another.
 #include <QRect>
 #include <QString>
+#include <optional>
 
 class TMyMenuItem;
 class TPageItem;
@@ -21,6 +22,14 @@ bool ItemsOverlap(const TPageItem& a, const TPageItem& b);
 // "Icon placement error: Icon Code 12 or 13 in the 1_Main": the report of two icons of a
 // menu's page that overlap.
 QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu);
+
+// The first overlap of two Image or SubMenu icons in a project (pages in MenuList order): the
+// menu whose page holds it and the placement error text.
+struct TPlacementProblem {
+  int MenuID = 0;
+  QString Text;
+};
+std::optional<TPlacementProblem> FindIconPlacementProblem(const TProject& project);
 
 // Examines every design page of a project, in MenuList order. Returns true when no two Image or SubMenu
 // icons of a page overlap. Otherwise it asks the main window to show the page (posted

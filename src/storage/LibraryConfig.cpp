@@ -111,5 +111,7 @@ void LoadLibraryConfig(TProject& project) {
   ReadMenuConfig(project);
   ReadLayerConfig(project);
   ReadGroupConfig(project);
-  project.IH.LoadIHInterface(project.ProjectPath);
+  // Only an indoor monitor's project has IH commands; a stray IHInterface.xml beside an outdoor
+  // station's project is not its file.
+  if (project.Settings.CurrentDeviceType == DeviceMonitor) project.IH.LoadIHInterface(project.ProjectPath);
 }

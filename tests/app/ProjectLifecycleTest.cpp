@@ -18,6 +18,7 @@
 #include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
 #include "storage/PageFiles.h"
+#include "storage/ProjectFolder.h"
 
 #include <QDir>
 #include <QCursor>
@@ -29,26 +30,12 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 
 namespace {
-
-using TFolderContent = QMap<QString, QByteArray>;
-
-// Every file below a folder with its bytes (folders end with "/").
-TFolderContent FolderContent(const QString& folder) {
-  TFolderContent content;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString name = path.mid(folder.size());
-    content[it.fileInfo().isDir() ? name + "/" : name] = it.fileInfo().isDir() ? QByteArray() : ReadFileBytes(path);
-  }
-  return content;
-}
 
 // The headless view, noting the pointer shape while a project is being presented.
 class TCursorWatchingView : public THeadlessProjectView {
@@ -530,27 +517,43 @@ TEST_F(Lifecycle, CloseAnsweringYesWritesThePagesFirst) {
   EXPECT_TRUE(NothingLoaded());
 }
 
-TEST_F(Lifecycle, PlacementErrorStopsTheSaveBeforeAnyFileAndShowsThePage) {
+// Overlapping icons: Save shows the placement error and the page, and asks whether to save
+// anyway (Cancel the default); the close question's Yes does the same, so the work is never
+// lost to an overlap.
+TEST_F(Lifecycle, PlacementErrorAsksBeforeSavingAnywayAndShowsThePage) {
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
   TDesignPage* lighting = Project().FindDesignPage(3);
   lighting->AddIconItem(1, 1, 2, 100, 100);
   lighting->AddIconItem(2, 2, 3, 120, 120);
   MoveIcon(1, 1, 104, 100);
+  const QString question = "Icon placement error: Icon Code 1 or 2 in the 3_Lighting\n\nSave anyway?";
+  ui.ChoiceAnswers = {1};  // Cancel
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
-  EXPECT_EQ(ui.Errors, QStringList({"Icon placement error: Icon Code 1 or 2 in the 3_Lighting"}));
+  EXPECT_EQ(ui.Questions, QStringList({question}));
+  EXPECT_TRUE(ui.Errors.isEmpty());
   EXPECT_EQ(Project().CurrentMenuID, 3);
   EXPECT_EQ(Project().CurrentDesignFrame, lighting);
   EXPECT_EQ(FolderContent(lobby), before);
   EXPECT_TRUE(Project().IsModified());
 
-  // The same error during a close keeps the project open; closing the window is refused.
-  ui.ChoiceAnswers = {0, 0};
+  // Cancel on the placement question during a close keeps the project open.
+  ui.Questions.clear();
+  ui.ChoiceAnswers = {0, 1, 0, 1};
   EXPECT_FALSE(Run([&] { lifecycle.CloseProject(); }));
   EXPECT_TRUE(lifecycle.ProjectIsOpen());
   EXPECT_FALSE(lifecycle.QueryClose());
   EXPECT_TRUE(lifecycle.ProjectIsOpen());
   EXPECT_EQ(FolderContent(lobby), before);
+  EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskSave, question, MessageTexts::AskSave, question}));
+
+  // Yes, then Save Anyway: the pages are written as they are, overlap included.
+  ui.ChoiceAnswers = {0, 0};
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
+  Open(lobby);
+  EXPECT_EQ(Project().FindDesignPage(3)->ItemList().size(), 2u);
+  EXPECT_EQ(Project().FindDesignPage(1)->ItemList().at(1)->Left, 104);
 }
 
 TEST_F(Lifecycle, ClosingTheWindowOffersTheSaveOnce) {
@@ -572,7 +575,8 @@ TEST_F(Lifecycle, FailedSaveIsReportedAndLosesNothing) {
   const TFolderContent saved = FolderContent(away);
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
   ASSERT_EQ(ui.Errors.size(), 1);
-  EXPECT_TRUE(ui.Errors[0].contains("1_Main.xml")) << ui.Errors[0].toStdString();
+  EXPECT_TRUE(ui.Errors[0].contains(lobby.chopped(1) + ": cannot be opened: No such file or directory"))
+      << ui.Errors[0].toStdString();
   EXPECT_FALSE(QFileInfo::exists(lobby));
   EXPECT_EQ(view.DirtyIndicator, "Not saved");
 
@@ -584,7 +588,8 @@ TEST_F(Lifecycle, FailedSaveIsReportedAndLosesNothing) {
   const TFolderContent blocked = FolderContent(lobby);
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
   ASSERT_EQ(ui.Errors.size(), 2);
-  EXPECT_TRUE(ui.Errors[1].contains("1_Main.xml")) << ui.Errors[1].toStdString();
+  EXPECT_TRUE(ui.Errors[1].contains("1_Main.xml: cannot be written: " + lobby + "Menu: cannot be used as a folder: a file is in its place"))
+      << ui.Errors[1].toStdString();
   EXPECT_EQ(FolderContent(lobby), blocked);
   EXPECT_TRUE(Project().IsModified());
 }
@@ -746,6 +751,7 @@ TEST_F(Lifecycle, LoadsRunUnderTheHourglassAndEveryEndRestoresThePointer) {
   main->AddIconItem(1, 1, 2, 300, 300);
   main->AddIconItem(2, 2, 3, 310, 310);
   Project().SetModified(true);
+  ui.ChoiceAnswers = {1};  // Cancel on "Save anyway?"
   EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
@@ -1095,6 +1101,199 @@ TEST(BundledLibrary, NewProjectSavesAndReopensUnchanged) {
     ProcessPostedMessages();
   }
   ResetToBundledLibrary();
+}
+
+}  // namespace
+
+namespace {
+
+// A project folder from someone else: a link where Pagewright keeps its own files is refused
+// with a clear message, and nothing outside the project is touched by opening, restoring,
+// discarding or saving.
+TEST_F(LifecycleWithRecovery, LinksInPlaceOfPagewrightsOwnFoldersAreRefusedAndNothingOutsideIsTouched) {
+  const QString mine = root + "mine/";
+  WriteTextFile(mine + "letter.txt", "the user's letter");
+  WriteTextFile(mine + "Menu/notes.xml", "<the user's own xml/>");
+  WriteTextFile(mine + "written", "2099-01-01T00:00:00.000Z\n");
+  const TFolderContent outside = FolderContent(mine);
+  for (const QString& target : {mine, QString("../mine")}) {  // also a relative link
+    QFile::remove(lobby + ".pagewright-recovery");
+    ASSERT_TRUE(QFile::link(target, lobby + ".pagewright-recovery"));
+    ui.Errors.clear();
+    ui.ChoiceAnswers = {1};  // Discard, should it be asked
+    EXPECT_FALSE(Run([&] { Open(lobby); }));
+    ASSERT_EQ(ui.Errors.size(), 1);
+    EXPECT_TRUE(ui.Errors[0].contains(lobby + ".pagewright-recovery is a link to ")) << ui.Errors[0].toStdString();
+    EXPECT_FALSE(lifecycle.ProjectIsOpen());
+    EXPECT_EQ(FolderContent(mine), outside);
+  }
+  QFile::remove(lobby + ".pagewright-recovery");
+
+  // A Menu folder that became a link after the project opened: Save refuses to write or
+  // remove anything through it.
+  Open(lobby);
+  MoveIcon(1, 1, 104, 100);
+  ASSERT_TRUE(QDir(lobby + "Menu").rename(lobby + "Menu", root + "RealMenu"));
+  ASSERT_TRUE(QFile::link(mine + "Menu", lobby + "Menu"));
+  ui.Errors.clear();
+  EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains(lobby + "Menu is a link to ")) << ui.Errors[0].toStdString();
+  lifecycle.Autosave();  // the recovery folder is a real one of the project's own
+  EXPECT_TRUE(QFileInfo::exists(lobby + RecoveryFolderName + "Menu/1_Main.xml"));
+  ui.ChoiceAnswers = {1};  // No: give the work up
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
+  EXPECT_EQ(FolderContent(mine), outside);
+  // Opening it again is refused while the link is there.
+  ui.Errors.clear();
+  EXPECT_FALSE(Run([&] { Open(lobby); }));
+  ASSERT_EQ(ui.Errors.size(), 1);
+  EXPECT_TRUE(ui.Errors[0].contains(lobby + "Menu is a link to ")) << ui.Errors[0].toStdString();
+  EXPECT_EQ(FolderContent(mine), outside);
+}
+
+// Crafted journals in the project and in its recovery folder are refused before anything
+// changes; the project does not open.
+TEST_F(LifecycleWithRecovery, ACraftedJournalIsRefusedNamingItAndChangesNothing) {
+  const QString victim = WriteTextFile(root + "home/.bashrc", "the user's shell settings");
+  for (const QString& folder : {lobby, lobby + RecoveryFolderName}) {
+    const QString journal = folder + FileSetJournalName;
+    // A temporary of the writer's naming: the project's own journal may rename it; once that
+    // journal is gone, opening removes it as an orphan before it looks at the recovery.
+    if (folder == lobby) WriteTextFile(lobby + "Menu/.pw-save-00000000000000aa.tmp", "crafted");
+    else QFile::remove(lobby + "Menu/.pw-save-00000000000000aa.tmp");
+    for (const QByteArray& text : {QByteArray("R\tMenu/.pw-save-00000000000000aa.tmp\t../../home/.bashrc\n"),
+                                   QByteArray("D\t") + QFile::encodeName(victim) + "\n"}) {
+      if (folder != lobby) CreateOwnFolder(folder);
+      WriteTextFile(journal, text);
+      const TFolderContent before = FolderContent(root);
+      ui.Errors.clear();
+      ui.ChoiceAnswers = {1};
+      EXPECT_FALSE(Run([&] { Open(lobby); })) << text.toStdString();
+      ASSERT_EQ(ui.Errors.size(), 1);
+      EXPECT_TRUE(ui.Errors[0].startsWith(journal + ", line 1: ")) << ui.Errors[0].toStdString();
+      EXPECT_EQ(FolderContent(root), before);
+      QFile::remove(journal);
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(victim), "the user's shell settings");
+}
+
+// A lock file that is not a lock (a FIFO, a link to an endless device) is never read; a lock
+// of another machine is named, and the project opens anyway only when the user says so.
+TEST_F(Lifecycle, ALockFileIsReadOnlyWhenItIsALockAndAnotherMachinesLockIsOpenedAnywayOnRequest) {
+  lifecycle.SetLocksProjects(true);
+  const QString lock = lobby + ProjectLockName;
+  ASSERT_EQ(mkfifo(QFile::encodeName(lock).constData(), 0644), 0);
+  EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  ASSERT_TRUE(QFile::link("/dev/zero", lock));
+  EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  const QString fresh = root + "Fresh/";
+  QDir().mkpath(fresh);
+  ASSERT_EQ(mkfifo(QFile::encodeName(fresh + ProjectLockName).constData(), 0644), 0);
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = fresh;
+    v.SystemType = "AT";
+    return true;
+  });
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); })) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+
+  // Held on another machine by a process this machine cannot look at.
+  WriteTextFile(lock, QByteArray::number(getpid()) + "\npagewright\nbuild-server-7\nffffffffffffffffffffffffffffffff\n0\n");
+  ui.ChoiceAnswers = {1};  // Cancel
+  EXPECT_FALSE(Run([&] { Open(lobby); }));
+  ASSERT_EQ(ui.Questions.size(), 1);
+  EXPECT_TRUE(ui.Questions[0].contains("is marked as open in pagewright (process ")) << ui.Questions[0].toStdString();
+  EXPECT_TRUE(ui.Questions[0].contains(" on build-server-7)")) << ui.Questions[0].toStdString();
+  EXPECT_FALSE(lifecycle.ProjectIsOpen());
+  ui.ChoiceAnswers = {0};  // Open Anyway
+  EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(lifecycle.ProjectIsOpen());
+  qint64 pid = 0;
+  QLockFile(lock).getLockInfo(&pid, nullptr, nullptr);
+  EXPECT_EQ(pid, QCoreApplication::applicationPid()) << "the lock is ours now";
+}
+
+// Opening the project that is open again, with autosaved work: the project is closed first
+// (with its save offer), so its pages load from its own folder and nothing is lost.
+TEST_F(LifecycleWithRecovery, ReopeningTheOpenProjectAfterAnAutosaveKeepsEveryPage) {
+  for (const int answer : {0, 1}) {  // Yes: saved first; No: the work is given up
+    world.WriteProject(lobby);
+    Open(lobby);
+    const size_t icons = Project().FindDesignPage(1)->ItemList().size();
+    MoveIcon(1, 1, 104, 100);
+    lifecycle.Autosave();
+    ASSERT_TRUE(QFileInfo::exists(lobby + RecoveryFolderName));
+    ui.Questions.clear();
+    ui.ChoiceAnswers = {answer};
+    EXPECT_TRUE(Run([&] { Open(lobby); })) << ui.Errors.join('\n').toStdString();
+    EXPECT_EQ(ui.Questions, QStringList({MessageTexts::AskSave})) << "no recovery question for our own autosave";
+    ASSERT_TRUE(lifecycle.ProjectIsOpen());
+    EXPECT_EQ(Project().FindDesignPage(1)->ItemList().size(), icons);
+    EXPECT_EQ(Project().FindDesignPage(1)->ItemList().at(1)->Left, answer == 0 ? 104 : 100);
+    EXPECT_FALSE(QFileInfo::exists(lobby + RecoveryFolderName));
+    EXPECT_TRUE(Run([&] { lifecycle.SaveProject(); }));
+    EXPECT_TRUE(QFileInfo::exists(lobby + "Menu/1_Main.xml"));
+    EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  }
+}
+
+// An outdoor station copies no IH file, so one lying in the folder is no reason to refuse.
+TEST_F(Lifecycle, AnOutdoorStationProjectIsMadeBesideAStrayIHFile) {
+  const QString folder = root + "Gate/";
+  WriteTextFile(folder + "IHInterface.xml", "<Root/>");
+  view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+    v.Folder = folder;
+    v.ScreenSize = 4;
+    v.SystemType = "AT";
+    return true;
+  });
+  EXPECT_TRUE(Run([&] { lifecycle.NewProject(); })) << ui.Errors.join('\n').toStdString();
+  EXPECT_EQ(Project().Settings.CurrentDeviceType, DeviceOutdoorStation);
+  EXPECT_EQ(ReadFileBytes(folder + "IHInterface.xml"), "<Root/>");
+}
+
+// New Project and Save As build the folder in a staging folder: a process stopped at any point
+// leaves a folder that either opens whole or is made again, never a half project.
+TEST_F(Lifecycle, AProjectMadeOrCopiedPartWayIsFinishedOrMadeAgain) {
+  const QString folder = root + "Half/";
+  auto newProject = [&] {
+    view.ProjectInfoAnswers.push_back([&](TProjectInfoValues& v) {
+      v.Folder = folder;
+      v.SystemType = "AT";
+      return true;
+    });
+    return Run([&] { lifecycle.NewProject(); });
+  };
+  ASSERT_TRUE(newProject()) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  const TFolderContent whole = FolderContent(folder);
+  EXPECT_FALSE(whole.contains(StagingFolderName));
+
+  // Stopped while copying: the staging is incomplete, and the next attempt starts afresh.
+  QDir(folder).removeRecursively();
+  CreateFolders(folder);
+  CreateOwnFolder(folder + StagingFolderName);
+  WriteTextFile(folder + StagingFolderName + "Icon/001-Half.bmp", "half a copy");
+  ASSERT_TRUE(newProject()) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_EQ(FolderContent(folder), whole);
+
+  // Stopped while moving into place: the staging was complete, so opening finishes it.
+  ASSERT_TRUE(QDir(folder).rename(folder, root + "Whole"));
+  CreateFolders(folder + StagingFolderName);
+  ASSERT_TRUE(QFile::rename(root + "Whole/Icon", folder + "Icon"));  // moved before the stop
+  for (const QString& name : QDir(root + "Whole").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    ASSERT_TRUE(QFile::rename(root + "Whole/" + name, folder + StagingFolderName + name));
+  WriteTextFile(folder + StagingFolderName + OwnFolderMarkerName, "");
+  WriteTextFile(folder + StagingFolderName + "complete", "");
+  EXPECT_TRUE(Run([&] { Open(folder); })) << ui.Errors.join('\n').toStdString();
+  EXPECT_TRUE(Run([&] { lifecycle.CloseProject(); }));
+  EXPECT_EQ(FolderContent(folder), whole);
 }
 
 }  // namespace

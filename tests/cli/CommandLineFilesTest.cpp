@@ -7,6 +7,10 @@
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
+#include "app/HeadlessProjectView.h"
+#include "app/ProjectLifecycle.h"
+#include "editor/DesignPage.h"
+#include "storage/ProjectFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,9 +85,10 @@ TEST_F(CommandLineFiles, OutputWithAnUnreadablePageExitsOneAndKeepsTheGoodMenuTa
   EXPECT_EQ(ReadFileBytes(ukz), good);
 }
 
-// Output killed (-9) at seeded moments, with and without a copy: once the next output (or
-// open) has finished what was cut short, the three device files in the project and in the
-// copy are one run's set, never a mix of two runs.
+// Output killed (-9) at seeded moments, with and without a copy: as soon as Pagewright next
+// looks at the project (here `info`), the three device files in its output folder are one
+// run's set, never a mix of two runs, and no temporary is left; the copy is finished by the
+// next output there.
 TEST_F(CommandLineFiles, AnOutputKilledAtAnyMomentLeavesOneRunsDeviceFiles) {
   const QString project = root + "p/";
   ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
@@ -126,7 +133,7 @@ TEST_F(CommandLineFiles, AnOutputKilledAtAnyMomentLeavesOneRunsDeviceFiles) {
     QThread::usleep(static_cast<unsigned long>(std::rand() % 60000));
     process.kill();
     process.waitForFinished();
-    CompletePendingFileSet(out);
+    ASSERT_EQ(RunProcess({"info", project}).first, 0);
     if (QFileInfo::exists(copy)) CompletePendingFileSet(copy);
     const QByteArray now = deviceSet(out);
     ASSERT_TRUE(now == sets[0] || now == sets[1]) << "run " << run << ": a mixed set in the project";
@@ -137,6 +144,115 @@ TEST_F(CommandLineFiles, AnOutputKilledAtAnyMomentLeavesOneRunsDeviceFiles) {
     for (const QString& folder : {out, copy})
       for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
         ASSERT_FALSE(name.startsWith(".pw-")) << "run " << run << ": " << name.toStdString();
+  }
+}
+
+// Journals found in an output folder or in the folder a copy goes to are input from outside:
+// one that names anything but the set's own files is refused, naming it, and nothing changes.
+TEST_F(CommandLineFiles, ACraftedJournalInTheOutputOrCopyFolderIsRefusedAndChangesNothing) {
+  const QString project = root + "p/";
+  ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
+  const QString victim = WriteTextFile(root + "home/notes.txt", "the user's notes");
+  const QString out = project + "DTP70100/";
+  const QString card = root + "card/DTP70100/";
+  for (const QString& folder : {out, card}) {
+    WriteTextFile(folder + "UKZ.BIN", "old");
+    WriteTextFile(folder + FileSetJournalName, "D\t../../home/notes.txt\n");
+    // The project's journal stops the command when it opens the project; the card's, once the
+    // project's own device files are written.
+    const QString watched = folder == out ? root : root + "card/";
+    const TFolderContent before = FolderContent(watched);
+    const auto [code, err] = RunProcess({"output", project, "--copy-to", root + "card"});
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(err.contains(folder + FileSetJournalName + ", line 1: ")) << err.toStdString();
+    EXPECT_EQ(FolderContent(watched), before) << folder.toStdString();
+    if (folder == out) {
+      EXPECT_EQ(RunProcess({"info", project}).first, 1);
+    }
+    QFile::remove(folder + FileSetJournalName);
+  }
+  EXPECT_EQ(ReadFileBytes(victim), "the user's notes");
+  EXPECT_EQ(RunProcess({"output", project, "--copy-to", root + "card"}).first, 0);
+}
+
+// Two outputs of one project at once, and `check` beside a program that saves: a writer waits
+// for the other's set, and a reader never finishes or cleans a set a live process works on.
+TEST_F(CommandLineFiles, CommandsBesideEachOtherAndBesideTheProgramNeverBreakASet) {
+  const QString project = root + "p/";
+  ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
+  ASSERT_EQ(RunProcess({"output", project, "--ignore-checks"}).first, 0);
+  const QString out = project + "DTP70100/";
+  QByteArray whole;
+  for (const char* name : {"OSD.DAT", "UII.BIN", "UKZ.BIN"}) whole += ReadFileBytes(out + name);
+  for (int pair = 0; pair < 6; ++pair) {
+    QProcess first;
+    QProcess second;
+    for (QProcess* process : {&first, &second})
+      process->start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), {"output", project, "--ignore-checks"});
+    for (QProcess* process : {&first, &second}) {
+      ASSERT_TRUE(process->waitForFinished(60000));
+      EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    QByteArray now;
+    for (const char* name : {"OSD.DAT", "UII.BIN", "UKZ.BIN"}) now += ReadFileBytes(out + name);
+    EXPECT_EQ(now, whole) << "pair " << pair;
+    for (const QString& name : QDir(out).entryList(QDir::Files | QDir::Hidden))
+      EXPECT_FALSE(name.startsWith(".pw-")) << name.toStdString();
+  }
+
+  // A program (a child process holding the project's lock) saves its pages again and again
+  // while `check` runs beside it.
+  int done[2];
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    close(done[0]);
+    THeadlessProjectView view;
+    TProjectLifecycle lifecycle(view);
+    lifecycle.SetLocksProjects(true);
+    int failures = RunGuarded([&] { lifecycle.OpenProjectFolder(project); }) ? 0 : 100;
+    for (int save = 0; save < 80 && failures == 0; ++save) {
+      TDesignPage* page = lifecycle.Project()->FindDesignPage(1);
+      page->ItemList().at(1)->Left += save % 2 ? 4 : -4;
+      page->MarkChanged();
+      if (!RunGuarded([&] { lifecycle.SaveProject(); })) ++failures;
+    }
+    RunGuarded([&] { lifecycle.CloseProject(); });
+    _exit(failures);
+  }
+  close(done[1]);
+  int checks = 0;
+  int status = 0;
+  while (waitpid(program, &status, WNOHANG) == 0) {
+    const TRun run = RunCliProcess({"check", project, "--rules", "tab-order"});
+    EXPECT_NE(run.ExitCode, -1);
+    ++checks;
+  }
+  close(done[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed beside check";
+  EXPECT_GT(checks, 0);
+}
+
+// `new` killed (-9) at seeded moments: the folder is never left half made; the next `new`
+// into it makes the project (or finishes it), and it opens.
+TEST_F(CommandLineFiles, ANewProjectKilledAtAnyMomentIsMadeWholeByTheNextAttempt) {
+  const QString project = root + "p/";
+  std::srand(1214);
+  for (int run = 0; run < 24; ++run) {
+    QDir(project).removeRecursively();
+    QProcess process;
+    process.start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), NewMonitor(project));
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::usleep(static_cast<unsigned long>(std::rand() % 40000));
+    process.kill();
+    process.waitForFinished();
+    const auto [code, err] = RunProcess(NewMonitor(project));
+    EXPECT_TRUE(code == 0 || err.contains("The Directory already exists a project!")) << "run " << run << ": " << err.toStdString();
+    const TRun info = RunCliProcess({"info", project});
+    EXPECT_EQ(info.ExitCode, 0) << "run " << run << ": " << info.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(project + StagingFolderName)) << "run " << run;
   }
 }
 
