@@ -6,8 +6,10 @@
 #include "editor/ui/DesignFrame.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
+#include "model/FileIO.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -132,6 +134,46 @@ TEST_F(EditingHistory, ChangeIconUndoneWritesTheOldBitmapBackByteForByte) {
   EXPECT_EQ(ReadFileBytes(target), original);
   window->Menu_Redo()->trigger();
   EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(chosen));
+}
+
+TEST_F(EditingHistory, AChangeIconStepWhoseBitmapCannotBeWrittenIsReportedAndLeavesTheHistory) {
+  const QString target = project + "Icon/001-Image.bmp";
+  const QByteArray original = ReadFileBytes(target);
+  const QString chosen = WriteBitmap(root + "red.bmp", 40, 40, 0xff0000);
+  const auto shownColour = [&] { return Project().IconManager.GetItemByCode(1)->Image().pixelColor(5, 5); };
+  const struct {
+    const char* name;
+    bool undoFirst;  // the failing write is the redo of an undone step
+  } cases[] = {{"undo", false}, {"redo", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QUndoStack& stack = Project().UndoStack();
+    stack.clear();
+    ui->Errors.clear();
+    window->Panel_Left()->LinkRightPressed(window->Panel_Left()->FindItemByCode(1)->Link, QPoint());
+    ui->Files.push_back(chosen);
+    window->Menu_ChangeIcon()->trigger();
+    ASSERT_EQ(stack.count(), 1);
+    if (c.undoFirst) window->Menu_Undo()->trigger();
+    ASSERT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+    const QByteArray heldFile = ReadFileBytes(target);
+    const QColor heldColour = shownColour();
+    {
+      const TFileWritesFail full;
+      if (c.undoFirst)
+        window->Menu_Redo()->trigger();
+      else
+        window->Menu_Undo()->trigger();
+    }
+    ASSERT_EQ(ui->Errors.size(), 1);
+    EXPECT_TRUE(ui->Errors[0].contains("001-Image.bmp")) << ui->Errors[0].toStdString();
+    EXPECT_EQ(stack.count(), 0) << "the history would claim a bitmap the disk does not hold";
+    EXPECT_EQ(ReadFileBytes(target), heldFile);
+    EXPECT_EQ(shownColour(), heldColour);
+    EXPECT_EQ(QImage(target).pixelColor(5, 5), shownColour()) << "memory shows what the disk holds";
+    WriteFileAtomically(target, original);
+    Project().IconManager.GetItemByCode(1)->LoadImage(project + "Icon/");
+  }
 }
 
 TEST_F(EditingHistory, RubberBandEscSelectAllAndCtrlClickSelectAsInLayoutTools) {

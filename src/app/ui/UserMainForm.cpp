@@ -853,20 +853,18 @@ void TUserMainForm::ManageBackground() {
     return;
   }
   // The replaced bitmap, the background code and every page's background: one step.
-  stack->beginMacro(QStringLiteral("Manage Background"));
-  struct TMacroEnd {
-    QUndoStack* Stack;
-    ~TMacroEnd() { Stack->endMacro(); }
-  } macroEnd{stack};
+  std::unique_ptr<TFileWriteStep> file;
   if (fileChanged)
-    stack->push(MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
-                                    [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); })
-                    .release());
-  const int after = settings.CurrentMainBackgroundCode;
-  if (before != after)
-    stack->push(new TProjectStep(QStringLiteral("Main Background"), [&settings, before] { settings.CurrentMainBackgroundCode = before; },
-                                 [&settings, after] { settings.CurrentMainBackgroundCode = after; }));
-  ChangeBackgroundOnAllPages();
+    file = MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
+                               [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); });
+  PushStepWithFile(*stack, QStringLiteral("Manage Background"), std::move(file), [&] {
+    const int after = settings.CurrentMainBackgroundCode;
+    if (before != after)
+      stack->push(new TProjectStep(QStringLiteral("Main Background"),
+                                   [&settings, before] { settings.CurrentMainBackgroundCode = before; },
+                                   [&settings, after] { settings.CurrentMainBackgroundCode = after; }));
+    ChangeBackgroundOnAllPages();
+  });
 }
 
 void TUserMainForm::OutputConfigCommand() {
