@@ -721,13 +721,14 @@ void TUserMainForm::CreatePreview(TDesignFrame* frame) {
   auto* preview = new TPreviewFrame(frame->Page(), frame->PreviewAreaPanel());
   preview->AttachChoiceButtons(frame->RB_35InchPreview(), frame->RB_5InchPreview(), frame->RB_7InchPreview());
   preview->InitPreviewChoice();
-  // The size the user chose last, where the device offers it.
-  if (const int size = OpenProgramSettings()->value(SettingsKeys::PreviewSize).toInt()) preview->ChoosePreviewSize(size);
+  // The project's screen size chooses the size; a size the user chose in projects of this
+  // screen size wins, where the device offers it.
+  const QString key = SettingsKeys::PreviewSizeFor(frame->Page()->Project().Settings.CurrentScreenSize);
+  if (const int size = OpenProgramSettings()->value(key).toInt()) preview->ChoosePreviewSize(size);
   const std::pair<QRadioButton*, int> choices[] = {
       {frame->RB_35InchPreview(), 4}, {frame->RB_5InchPreview(), 5}, {frame->RB_7InchPreview(), 7}};
   for (const auto& [button, size] : choices)
-    connect(button, &QRadioButton::clicked, this,
-            [size] { OpenProgramSettings()->setValue(SettingsKeys::PreviewSize, size); });
+    connect(button, &QRadioButton::clicked, this, [key, size] { OpenProgramSettings()->setValue(key, size); });
   preview->show();
 }
 
