@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUndoStack>
@@ -245,4 +247,101 @@ TEST_F(EditingHistory, AtTwoHundredPercentADropLandsOnTheSamePagePixel) {
   EXPECT_EQ(SelectedCodes(), QList<int>({2}));
   Key(Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(frame->Zoom(), 100);
+}
+
+// Delete, Esc, Ctrl+A and the arrows act on icons only while the page itself has the
+// keyboard; in the object grid, its cell editor or the inspector's field they do what they do
+// there. Edit > Delete from the menu acts on the page shown wherever the keyboard is.
+TEST_F(EditingHistory, PageKeysActOnIconsOnlyWhileThePageHasTheKeyboard) {
+  ASSERT_TRUE(frame->ToolWindowVisible());
+  TObjectGridView* grid = frame->Grid_Object();
+  TObjectPropertyList* inspector = frame->ObjectPropertyList();
+  const auto selectIconOne = [&] {
+    QTest::mouseClick(frame, Qt::LeftButton, {}, At(110, 110));
+    ASSERT_EQ(SelectedCodes(), QList<int>({1}));
+  };
+  const auto showTab = [&](int tab) { frame->ImageObjectPager()->setCurrentIndex(tab); };
+  const std::function<void()> inGrid = [&] {
+    showTab(0);
+    grid->setFocus(Qt::TabFocusReason);
+  };
+  const std::function<void()> inGridEditor = [&] {
+    showTab(0);
+    const QModelIndex cell = grid->model()->index(page->Grid.RowOf(Icon(1)), TObjectGridModel::ColumnTab);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+  };
+  const std::function<void()> inInspectorField = [&] {
+    showTab(1);
+    inspector->editItem(inspector->item(8, 1));  // Left
+  };
+  const struct {
+    const char* where;
+    const std::function<void()>& focus;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"grid", inGrid, Qt::Key_Delete, {}},
+      {"grid", inGrid, Qt::Key_Escape, {}},
+      {"grid", inGrid, Qt::Key_A, Qt::ControlModifier},
+      {"grid", inGrid, Qt::Key_Right, {}},
+      {"grid's cell editor", inGridEditor, Qt::Key_Delete, {}},
+      {"inspector's field", inInspectorField, Qt::Key_Delete, {}},
+      {"inspector's field", inInspectorField, Qt::Key_A, Qt::ControlModifier},
+      {"inspector's field", inInspectorField, Qt::Key_Right, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " " + QKeySequence(QKeyCombination(c.modifiers, Qt::Key(c.key))).toString().toStdString());
+    selectIconOne();
+    c.focus();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(focused, frame);
+    ASSERT_TRUE(frame->isAncestorOf(focused));
+    auto* field = qobject_cast<QLineEdit*>(focused);
+    const QString text = field ? field->text() : QString();
+    QTest::keyClick(focused, Qt::Key(c.key), c.modifiers);
+    ASSERT_NE(Icon(1), nullptr) << "the icon was deleted";
+    EXPECT_EQ(SelectedCodes(), QList<int>({1}));
+    EXPECT_EQ(Icon(1)->Bounds().topLeft(), QPoint(100, 100));
+    if (field && c.key == Qt::Key_Delete) {
+      EXPECT_NE(field->text(), text) << "the field's own Delete";
+    }
+    EXPECT_EQ(window->Lifecycle().UndoStack()->count(), 0);
+    if (field) QTest::keyClick(field, Qt::Key_Escape);  // closes the editor, keeping the value
+  }
+
+  // The page with the keyboard: the same Delete deletes the icon.
+  selectIconOne();
+  ASSERT_EQ(QApplication::focusWidget(), frame);
+  QTest::keyClick(frame, Qt::Key_Delete);
+  EXPECT_EQ(Icon(1), nullptr);
+  window->Menu_Undo()->trigger();
+  ASSERT_NE(Icon(1), nullptr);
+
+  // Edit > Delete chosen from the menu, the keyboard in the grid.
+  selectIconOne();
+  inGrid();
+  emit window->Menu_Edit()->aboutToShow();
+  window->Menu_Delete()->trigger();
+  EXPECT_EQ(Icon(1), nullptr);
+}
+
+TEST_F(EditingHistory, ThePageTakesTheKeyboardWhenAProjectOpensAndWhenItsTabIsShown) {
+  EXPECT_EQ(QApplication::focusWidget(), frame) << "after open";
+  frame->Grid_Object()->setFocus(Qt::TabFocusReason);
+  window->DesignPager()->setCurrentIndex(1);
+  TDesignFrame* second = window->CurrentFrame();
+  ASSERT_NE(second, frame);
+  EXPECT_EQ(QApplication::focusWidget(), second) << "after its tab is shown";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(second->Page()->SelectItemList().size(), 1u) << "its keys act on its icons";
+
+  // A project opened while the keyboard is in a field of the tool window.
+  second->Grid_Object()->setFocus(Qt::TabFocusReason);
+  const QString other = root + "Other/";
+  TProjectFixture::Small().WriteProject(other);
+  Open(other);
+  ASSERT_NE(window->CurrentFrame(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), window->CurrentFrame()) << "after the next open";
 }

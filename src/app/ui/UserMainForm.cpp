@@ -592,6 +592,7 @@ TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
   frame->ViewIcon(FShowIconView);
   frame->SetToolWindowVisible(FShowToolWindow->isChecked());
   if (page->Editable) frame->DoInitToolWindow(true);
+  frame->addActions(PageCommands());  // their keys act while the page has the keyboard
   scroll->setWidget(frame);
   auto* self = const_cast<TUserMainForm*>(this);  // frames are made on demand from the accessors
   connect(frame, &TDesignFrame::zoomChanged, self, [self, frame](int percent) {

@@ -111,6 +111,9 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TDesignFrame* FindDesignFrame(int menuId) const;
   // The widget of the tab at a position, made when first asked for.
   TDesignFrame* FrameAt(size_t index) const;
+  // The Edit menu's commands on the page's icons (Delete, Select All): their shortcuts belong
+  // to each page widget.
+  QList<QAction*> PageCommands() const;
   TDesignFrame* CurrentFrame() const;
 
   // --- Commands ---

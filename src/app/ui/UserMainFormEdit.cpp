@@ -41,11 +41,16 @@ void TUserMainForm::CreateEditCommands() {
   FDelete = AddCommand(FMenuEdit, "Menu_Delete", QStringLiteral("Delete"), [this] {
     if (TDesignFrame* frame = CurrentFrame()) frame->KeyUpMessage(Qt::Key_Delete);
   });
-  FDelete->setShortcut(QKeySequence::Delete);  // a text field being edited keeps its own Delete
+  FDelete->setShortcut(QKeySequence::Delete);
   FSelectAll = AddCommand(FMenuEdit, "Menu_SelectAll", QStringLiteral("Select All"), [this] {
     if (TDesignFrame* frame = CurrentFrame(); frame && frame->Page()) frame->Page()->SelectAllIcons();
   });
   FSelectAll->setShortcut(QKeySequence::SelectAll);
+  // The page's commands act on icons by key only while the page itself has the keyboard: in
+  // the object grid, the inspector or any other field the same keys do what they do there.
+  // Each page widget takes them as it is made (FrameAt); from the menu they act on the page
+  // shown, wherever the keyboard is.
+  for (QAction* command : PageCommands()) command->setShortcutContext(Qt::WidgetShortcut);
   FMenuEdit->addSeparator();
   FEditIHInterface = AddCommand(FMenuEdit, "Menu_EditIHInterface", QStringLiteral("Edit IH Interface..."),
                                 [this] { EditIHInterfaceOfPage(); });
@@ -118,6 +123,8 @@ void TUserMainForm::CreateEditCommands() {
   for (const auto& [action, keys] : shortcuts)
     if (action) action->setShortcut(keys);
 }
+
+QList<QAction*> TUserMainForm::PageCommands() const { return {FDelete, FSelectAll}; }
 
 void TUserMainForm::RestoreLayout() {
   const auto settings = OpenProgramSettings();
