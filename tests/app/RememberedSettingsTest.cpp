@@ -7,6 +7,7 @@
 #include "app/ui/FolderEdit.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
+#include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProgramStart.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "editor/ui/DesignFrame.h"
@@ -14,9 +15,11 @@
 #include "simulator/ui/PreviewFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -294,4 +297,39 @@ TEST_F(Remembered, TheWindowStartsWhereItWasClosed) {
   Restart();
   PlaceMainWindow(*window);
   EXPECT_EQ(window->pos(), QPoint(40, 30));
+}
+
+// Quitting closes the main window, then the application closes every window left, a floating
+// Problems panel among them: that is no choice of the user's, so the panel is open again with
+// the next project. Closing the panel itself is one.
+TEST_F(Remembered, AFloatingProblemsPanelOpenAtQuitIsOpenAtTheNextStart) {
+  const auto startAndOpen = [&] {
+    PlaceMainWindow(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_FALSE(window->ProblemsWindow()->isVisible()) << "no project yet: nothing to check";
+    Open(project);
+  };
+  startAndOpen();
+  TProblemsDock* panel = window->ProblemsWindow();
+  ASSERT_TRUE(panel->isVisible());
+  panel->setFloating(true);
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_TRUE(window->close());
+  QApplication::closeAllWindows();
+  ProcessPostedMessages();
+  window.reset();
+  ui.reset();
+  MakeWindow();
+  EXPECT_TRUE(window->Menu_Problems()->isChecked());
+  startAndOpen();
+  EXPECT_TRUE(window->ProblemsWindow()->isVisible());
+  EXPECT_TRUE(window->ProblemsWindow()->isFloating());
+
+  window->ProblemsWindow()->close();  // the user's close
+  EXPECT_FALSE(window->Menu_Problems()->isChecked());
+  Restart();
+  EXPECT_FALSE(window->Menu_Problems()->isChecked());
+  startAndOpen();
+  EXPECT_FALSE(window->ProblemsWindow()->isVisible());
 }

@@ -131,6 +131,8 @@ void TUserMainForm::RestoreLayout() {
   restoreState(settings->value(SettingsKeys::WindowLayout).toByteArray());
   if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
     FSplitterRestored = splitter->restoreState(settings->value(SettingsKeys::LibrarySplitter).toByteArray());
+  // The layout holds the panels as they were with the last project: without one they wait.
+  UpdateProblemsWindowVisible();
 }
 
 void TUserMainForm::ShowUndoStack() {
