@@ -11,6 +11,7 @@
 #include "app/ui/ManageBackgroundForm.h"
 #include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProjectInfoForm.h"
+#include "app/ui/ReadableColors.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
 #include "checks/DesignChecks.h"
@@ -54,6 +55,19 @@
 #include <utility>
 
 namespace {
+
+// Marks a status bar text whose colour follows the palette: true for the error colour.
+constexpr const char* ErrorColourProperty = "pagewrightErrorColour";
+
+// A status bar text in the error colour or in the bar's own, both from the window's palette
+// (which the status bar shows; on a change of theme the window has it first).
+void ShowAsError(QLabel* label, bool error) {
+  const QPalette bar = label->window()->palette();
+  QPalette own = label->palette();
+  own.setColor(QPalette::WindowText, error ? ErrorTextColour(bar) : bar.color(QPalette::WindowText));
+  label->setPalette(own);
+  label->setProperty(ErrorColourProperty, error);
+}
 
 constexpr int TabHeight = 30;
 
@@ -412,7 +426,7 @@ void TUserMainForm::CreateProblemsWindow() {
   connect(ProblemsPanel(), &TProblemsPanel::refreshed, this, [this] {
     const TProblemsPanel* panel = ProblemsPanel();
     const bool errors = !panel->CheckFailure().isEmpty() || CountFindings(panel->Findings(), TSeverity::Error) > 0;
-    FProblemsCount->setStyleSheet(errors ? QStringLiteral("color: #a00000;") : QString());
+    ShowAsError(FProblemsCount, errors);
     FProblemsCount->setText(panel->Summary());
   });
 }
@@ -1027,7 +1041,7 @@ void TUserMainForm::ShowStatusWarning(const QString& text) {
   if (!panel) {
     panel = new QLabel(statusBar());
     panel->setObjectName(QStringLiteral("StatusWarning"));
-    panel->setStyleSheet(QStringLiteral("color: #a00000;"));
+    ShowAsError(panel, true);
     statusBar()->addPermanentWidget(panel);
   }
   panel->setText(text);
@@ -1078,6 +1092,11 @@ void TUserMainForm::WMShowMainPanel(qintptr show) {
 }
 
 bool TUserMainForm::event(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    // The theme changed: the status bar's own colours follow it.
+    for (auto* label : statusBar()->findChildren<QLabel*>())
+      if (label->property(ErrorColourProperty).isValid()) ShowAsError(label, label->property(ErrorColourProperty).toBool());
+  }
   const int type = static_cast<int>(event->type());
   if (type >= WM_CHANGEMENU && type <= WM_SHOWMAINPANEL && type != WM_SIMCHANGEMENU) {
     const auto* message = static_cast<TWindowMessage*>(event);
