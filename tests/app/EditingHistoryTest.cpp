@@ -9,6 +9,7 @@
 #include "model/FileIO.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,4 +345,29 @@ TEST_F(EditingHistory, ThePageTakesTheKeyboardWhenAProjectOpensAndWhenItsTabIsSh
   Open(other);
   ASSERT_NE(window->CurrentFrame(), nullptr);
   EXPECT_EQ(QApplication::focusWidget(), window->CurrentFrame()) << "after the next open";
+}
+
+// History shows the open project's steps: Close Project takes it away with the project,
+// docked or floating, and the next project brings it back when it was shown.
+TEST_F(EditingHistory, TheHistoryPanelGoesWithTheClosedProjectAndComesBackWithTheNext) {
+  auto* history = window->findChild<QDockWidget*>("HistoryDock");
+  ASSERT_NE(history, nullptr);
+  const struct {
+    const char* name;
+    bool shown;
+    bool floating;
+  } cases[] = {{"docked", true, false}, {"floating", true, true}, {"closed by the user", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    history->setVisible(c.shown);
+    history->setFloating(c.floating);
+    ASSERT_EQ(history->isVisible(), c.shown);
+    ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
+    ASSERT_TRUE(window->StartPictureShown());
+    EXPECT_FALSE(history->isVisible()) << "no project: no steps to show";
+    Open(project);
+    EXPECT_EQ(history->isVisible(), c.shown);
+    EXPECT_EQ(history->isFloating(), c.floating);
+    EXPECT_EQ(window->Menu_History()->isChecked(), c.shown);
+  }
 }

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -461,6 +462,20 @@ void TUserMainForm::SetProjectControlsVisible(bool visible) {
                         FEditProjectInfo, FOpenIconFolder, FExportPageImage})
     item->setVisible(visible);
   UpdateProblemsWindowVisible();
+  UpdateHistoryWindowVisible(visible);
+}
+
+void TUserMainForm::UpdateHistoryWindowVisible(bool projectShown) {
+  // History shows a project's steps: it goes with the project, docked or floating, and comes
+  // back with the next one when it was shown.
+  QDockWidget* history = FHistory ? findChild<QDockWidget*>(QStringLiteral("HistoryDock")) : nullptr;
+  if (!history) return;
+  if (projectShown) {
+    if (std::exchange(FHistoryShownWithProject, false)) history->show();
+  } else if (!history->isHidden()) {
+    FHistoryShownWithProject = true;
+    history->hide();
+  }
 }
 
 void TUserMainForm::ShowProjectControls() {

@@ -133,6 +133,7 @@ void TUserMainForm::RestoreLayout() {
     FSplitterRestored = splitter->restoreState(settings->value(SettingsKeys::LibrarySplitter).toByteArray());
   // The layout holds the panels as they were with the last project: without one they wait.
   UpdateProblemsWindowVisible();
+  UpdateHistoryWindowVisible(FLifecycle.ProjectIsOpen());
 }
 
 void TUserMainForm::ShowUndoStack() {
