@@ -171,6 +171,8 @@ TEST_F(EditingHistory, AChangeIconStepWhoseBitmapCannotBeWrittenIsReportedAndLea
     ASSERT_EQ(ui->Errors.size(), 1);
     EXPECT_TRUE(ui->Errors[0].contains("001-Image.bmp")) << ui->Errors[0].toStdString();
     EXPECT_EQ(stack.count(), 0) << "the history would claim a bitmap the disk does not hold";
+    EXPECT_FALSE(window->Menu_Undo()->isEnabled());
+    EXPECT_FALSE(window->Menu_Redo()->isEnabled()) << window->Menu_Redo()->text().toStdString();
     EXPECT_EQ(ReadFileBytes(target), heldFile);
     EXPECT_EQ(shownColour(), heldColour);
     EXPECT_EQ(QImage(target).pixelColor(5, 5), shownColour()) << "memory shows what the disk holds";

@@ -37,6 +37,15 @@ void TUserMainForm::CreateEditCommands() {
   FRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   FMenuEdit->addAction(FUndo);
   FMenuEdit->addAction(FRedo);
+  // A step that cannot be taken (a file it must write back) leaves the history during the undo
+  // or redo, and after a redo the stack does not say so: the commands and the History panel
+  // catch up with it after each one.
+  for (QAction* command : {FUndo, FRedo})
+    connect(command, &QAction::triggered, this, [this] {
+      QUndoStack* stack = FUndoGroup->activeStack();
+      FUndoGroup->setActiveStack(nullptr);
+      FUndoGroup->setActiveStack(stack);
+    });
   FMenuEdit->addSeparator();
   FDelete = AddCommand(FMenuEdit, "Menu_Delete", QStringLiteral("Delete"), [this] {
     if (TDesignFrame* frame = CurrentFrame()) frame->KeyUpMessage(Qt::Key_Delete);
