@@ -93,6 +93,9 @@ TEST_F(ShellTest, LibraryHeadersAndTheErrorCountStayReadableInLightAndDarkThemes
   for (const auto& theme : themes) {
     SCOPED_TRACE(theme.name);
     QApplication::setPalette(theme.palette);  // while the window is open
+    ProcessPostedMessages();                   // the widgets are told of it by posted events
+    ASSERT_EQ(window->Panel_Left()->palette().color(QPalette::Window).name(),
+              theme.palette.color(QPalette::Window).name());
     const QList<QLabel*> headers = window->Panel_Left()->findChildren<QLabel*>("LibraryGroupCaption");
     ASSERT_FALSE(headers.isEmpty());
     for (QLabel* header : headers) {
