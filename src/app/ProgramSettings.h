@@ -7,7 +7,8 @@
 //   Places/OutputDestination    the folder Output Config last copied the device files to
 //   Places/ExportPageImage      the folder Export Page Image last saved a picture in
 //   View/ShowIcon               View > Show Icon, applied when a project opens
-//   View/PreviewSize            the preview size last chosen (4, 5 or 7)
+//   View/PreviewSizeFor<N>Inch  the preview size (4, 5 or 7) last chosen in a project whose
+//                               screen is N inches; never applied to projects of another size
 //   View/ShowProblems           View > Problems (the Problems window), shown unless turned off
 //   MainWindow/Geometry         the main window's place when it was last closed
 //   RecentProjects              the recent project folders, newest first
@@ -22,7 +23,9 @@ inline const QString ChangeBackgroundPlace = QStringLiteral("Places/ChangeBackgr
 inline const QString OutputDestination = QStringLiteral("Places/OutputDestination");
 inline const QString ExportPageImagePlace = QStringLiteral("Places/ExportPageImage");
 inline const QString ShowIcon = QStringLiteral("View/ShowIcon");
-inline const QString PreviewSize = QStringLiteral("View/PreviewSize");
+// The preview size chosen in projects of one screen size: without a choice of its own, a
+// project shows its own size.
+inline QString PreviewSizeFor(int screenSize) { return QStringLiteral("View/PreviewSizeFor%1Inch").arg(screenSize); }
 inline const QString ShowProblems = QStringLiteral("View/ShowProblems");
 inline const QString WindowGeometry = QStringLiteral("MainWindow/Geometry");
 inline const QString WindowLayout = QStringLiteral("MainWindow/Layout");          // docks and tool bars

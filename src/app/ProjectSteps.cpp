@@ -17,13 +17,32 @@ void TProjectStep::redo() {
   if (FRedo) RunGuarded(FRedo);
 }
 
-std::unique_ptr<QUndoCommand> MakeReplaceFileStep(const QString& text, const QString& path, const QByteArray& before,
-                                                  const QByteArray& after, std::function<void()> refresh) {
-  const auto write = [path, refresh](const QByteArray& bytes) {
-    return [path, bytes, refresh] {
-      WriteFileAtomically(path, bytes);  // a failed write is reported and leaves the file as it was
-      if (refresh) refresh();
-    };
-  };
-  return std::make_unique<TProjectStep>(text, write(before), write(after));
+namespace {
+
+class TReplaceFileStep : public TFileWriteStep {
+ public:
+  TReplaceFileStep(const QString& text, const QString& path, const QByteArray& before, const QByteArray& after,
+                   std::function<void()> refresh)
+      : TFileWriteStep(text), FPath(path), FBefore(before), FAfter(after), FRefresh(std::move(refresh)) {}
+
+ protected:
+  void Put(bool after) override {
+    // A failed write leaves the file as it was, and memory has not been touched yet.
+    WriteFileAtomically(FPath, after ? FAfter : FBefore);
+    // The file holds this side now: a view that cannot follow is reported, the step stands.
+    if (FRefresh) RunGuarded(FRefresh);
+  }
+
+ private:
+  QString FPath;
+  QByteArray FBefore;
+  QByteArray FAfter;
+  std::function<void()> FRefresh;
+};
+
+}  // namespace
+
+std::unique_ptr<TFileWriteStep> MakeReplaceFileStep(const QString& text, const QString& path, const QByteArray& before,
+                                                    const QByteArray& after, std::function<void()> refresh) {
+  return std::make_unique<TReplaceFileStep>(text, path, before, after, std::move(refresh));
 }

@@ -1,7 +1,6 @@
 #include "ih/IHEditStep.h"
 
 #include "model/FileIO.h"
-#include "model/Messages.h"
 
 namespace {
 
@@ -36,31 +35,22 @@ bool TIHValues::operator==(const TIHValues& other) const {
 }
 
 TIHEditStep::TIHEditStep(TIHInterfaceTable& table, TFolder folder, TIHState before, TIHState after)
-    : QUndoCommand(QStringLiteral("Edit IH Interface")),
+    : TFileWriteStep(QStringLiteral("Edit IH Interface")),
       FTable(table),
       FFolder(std::move(folder)),
       FBefore(std::move(before)),
       FAfter(std::move(after)) {}
 
-void TIHEditStep::undo() { Put(FBefore, FAfter); }
-
-void TIHEditStep::redo() {
-  if (std::exchange(FDone, false)) return;
-  Put(FAfter, FBefore);
-}
-
-void TIHEditStep::Put(const TIHState& target, const TIHState& current) {
-  const bool written = RunGuarded([&] {
-    target.Values.ApplyTo(FTable);
-    try {
-      WriteFileAtomically(FFolder() + FileName, target.File);
-    } catch (...) {
-      current.Values.ApplyTo(FTable);  // the file still holds these
-      throw;
-    }
-  });
-  // Undo and redo cannot refuse: a step that could not be taken leaves the history.
-  if (!written) setObsolete(true);
+void TIHEditStep::Put(bool after) {
+  const TIHState& target = after ? FAfter : FBefore;
+  const TIHState& current = after ? FBefore : FAfter;
+  target.Values.ApplyTo(FTable);
+  try {
+    WriteFileAtomically(FFolder() + FileName, target.File);
+  } catch (...) {
+    current.Values.ApplyTo(FTable);  // the file still holds these
+    throw;
+  }
 }
 
 std::unique_ptr<QUndoCommand> EditIHInterface(TIHInterfaceTable& table, TIHEditStep::TFolder folder,

@@ -2,12 +2,12 @@
 // The IH editor's OK as one step of the project's history. The editor writes
 // IHInterface.xml itself, so undo and redo do too: each puts the other side's head and
 // commands in memory and writes the other side's file bytes. A write that fails is reported,
-// memory goes back to what the file still holds, and the step leaves the history, so the
-// history never claims a state that neither memory nor file has.
+// memory goes back to what the file still holds, and the step leaves the history
+// (TFileWriteStep).
+#include "ih/FileWriteStep.h"
 #include "ih/IHData.h"
 
 #include <QByteArray>
-#include <QUndoCommand>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -31,22 +31,20 @@ struct TIHState {
   QByteArray File;
 };
 
-class TIHEditStep : public QUndoCommand {
+class TIHEditStep : public TFileWriteStep {
  public:
   // The project's folder at the time of the undo or redo, ending with "/".
   using TFolder = std::function<QString()>;
   TIHEditStep(TIHInterfaceTable& table, TFolder folder, TIHState before, TIHState after);
-  void undo() override;
-  void redo() override;
+
+ protected:
+  void Put(bool after) override;
 
  private:
-  void Put(const TIHState& target, const TIHState& current);
-
   TIHInterfaceTable& FTable;
   TFolder FFolder;
   TIHState FBefore;
   TIHState FAfter;
-  bool FDone = true;  // pushed after OK made the change
 };
 
 // OK of the IH editor: `edit` changes the values in memory, then IHInterface.xml is written

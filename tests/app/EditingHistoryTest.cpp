@@ -6,9 +6,14 @@
 #include "editor/ui/DesignFrame.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
+#include "model/FileIO.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUndoStack>
@@ -134,6 +139,48 @@ TEST_F(EditingHistory, ChangeIconUndoneWritesTheOldBitmapBackByteForByte) {
   EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(chosen));
 }
 
+TEST_F(EditingHistory, AChangeIconStepWhoseBitmapCannotBeWrittenIsReportedAndLeavesTheHistory) {
+  const QString target = project + "Icon/001-Image.bmp";
+  const QByteArray original = ReadFileBytes(target);
+  const QString chosen = WriteBitmap(root + "red.bmp", 40, 40, 0xff0000);
+  const auto shownColour = [&] { return Project().IconManager.GetItemByCode(1)->Image().pixelColor(5, 5); };
+  const struct {
+    const char* name;
+    bool undoFirst;  // the failing write is the redo of an undone step
+  } cases[] = {{"undo", false}, {"redo", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QUndoStack& stack = Project().UndoStack();
+    stack.clear();
+    ui->Errors.clear();
+    window->Panel_Left()->LinkRightPressed(window->Panel_Left()->FindItemByCode(1)->Link, QPoint());
+    ui->Files.push_back(chosen);
+    window->Menu_ChangeIcon()->trigger();
+    ASSERT_EQ(stack.count(), 1);
+    if (c.undoFirst) window->Menu_Undo()->trigger();
+    ASSERT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+    const QByteArray heldFile = ReadFileBytes(target);
+    const QColor heldColour = shownColour();
+    {
+      const TFileWritesFail full;
+      if (c.undoFirst)
+        window->Menu_Redo()->trigger();
+      else
+        window->Menu_Undo()->trigger();
+    }
+    ASSERT_EQ(ui->Errors.size(), 1);
+    EXPECT_TRUE(ui->Errors[0].contains("001-Image.bmp")) << ui->Errors[0].toStdString();
+    EXPECT_EQ(stack.count(), 0) << "the history would claim a bitmap the disk does not hold";
+    EXPECT_FALSE(window->Menu_Undo()->isEnabled());
+    EXPECT_FALSE(window->Menu_Redo()->isEnabled()) << window->Menu_Redo()->text().toStdString();
+    EXPECT_EQ(ReadFileBytes(target), heldFile);
+    EXPECT_EQ(shownColour(), heldColour);
+    EXPECT_EQ(QImage(target).pixelColor(5, 5), shownColour()) << "memory shows what the disk holds";
+    WriteFileAtomically(target, original);
+    Project().IconManager.GetItemByCode(1)->LoadImage(project + "Icon/");
+  }
+}
+
 TEST_F(EditingHistory, RubberBandEscSelectAllAndCtrlClickSelectAsInLayoutTools) {
   QTest::mousePress(frame, Qt::LeftButton, {}, At(90, 90));  // the background is empty space
   QTest::mouseMove(frame, At(150, 120));
@@ -203,4 +250,126 @@ TEST_F(EditingHistory, AtTwoHundredPercentADropLandsOnTheSamePagePixel) {
   EXPECT_EQ(SelectedCodes(), QList<int>({2}));
   Key(Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(frame->Zoom(), 100);
+}
+
+// Delete, Esc, Ctrl+A and the arrows act on icons only while the page itself has the
+// keyboard; in the object grid, its cell editor or the inspector's field they do what they do
+// there. Edit > Delete from the menu acts on the page shown wherever the keyboard is.
+TEST_F(EditingHistory, PageKeysActOnIconsOnlyWhileThePageHasTheKeyboard) {
+  ASSERT_TRUE(frame->ToolWindowVisible());
+  TObjectGridView* grid = frame->Grid_Object();
+  TObjectPropertyList* inspector = frame->ObjectPropertyList();
+  const auto selectIconOne = [&] {
+    QTest::mouseClick(frame, Qt::LeftButton, {}, At(110, 110));
+    ASSERT_EQ(SelectedCodes(), QList<int>({1}));
+  };
+  const auto showTab = [&](int tab) { frame->ImageObjectPager()->setCurrentIndex(tab); };
+  const std::function<void()> inGrid = [&] {
+    showTab(0);
+    grid->setFocus(Qt::TabFocusReason);
+  };
+  const std::function<void()> inGridEditor = [&] {
+    showTab(0);
+    const QModelIndex cell = grid->model()->index(page->Grid.RowOf(Icon(1)), TObjectGridModel::ColumnTab);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+  };
+  const std::function<void()> inInspectorField = [&] {
+    showTab(1);
+    inspector->editItem(inspector->item(8, 1));  // Left
+  };
+  const struct {
+    const char* where;
+    const std::function<void()>& focus;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {
+      {"grid", inGrid, Qt::Key_Delete, {}},
+      {"grid", inGrid, Qt::Key_Escape, {}},
+      {"grid", inGrid, Qt::Key_A, Qt::ControlModifier},
+      {"grid", inGrid, Qt::Key_Right, {}},
+      {"grid's cell editor", inGridEditor, Qt::Key_Delete, {}},
+      {"inspector's field", inInspectorField, Qt::Key_Delete, {}},
+      {"inspector's field", inInspectorField, Qt::Key_A, Qt::ControlModifier},
+      {"inspector's field", inInspectorField, Qt::Key_Right, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " " + QKeySequence(QKeyCombination(c.modifiers, Qt::Key(c.key))).toString().toStdString());
+    selectIconOne();
+    c.focus();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_NE(focused, frame);
+    ASSERT_TRUE(frame->isAncestorOf(focused));
+    auto* field = qobject_cast<QLineEdit*>(focused);
+    const QString text = field ? field->text() : QString();
+    QTest::keyClick(focused, Qt::Key(c.key), c.modifiers);
+    ASSERT_NE(Icon(1), nullptr) << "the icon was deleted";
+    EXPECT_EQ(SelectedCodes(), QList<int>({1}));
+    EXPECT_EQ(Icon(1)->Bounds().topLeft(), QPoint(100, 100));
+    if (field && c.key == Qt::Key_Delete) {
+      EXPECT_NE(field->text(), text) << "the field's own Delete";
+    }
+    EXPECT_EQ(window->Lifecycle().UndoStack()->count(), 0);
+    if (field) QTest::keyClick(field, Qt::Key_Escape);  // closes the editor, keeping the value
+  }
+
+  // The page with the keyboard: the same Delete deletes the icon.
+  selectIconOne();
+  ASSERT_EQ(QApplication::focusWidget(), frame);
+  QTest::keyClick(frame, Qt::Key_Delete);
+  EXPECT_EQ(Icon(1), nullptr);
+  window->Menu_Undo()->trigger();
+  ASSERT_NE(Icon(1), nullptr);
+
+  // Edit > Delete chosen from the menu, the keyboard in the grid.
+  selectIconOne();
+  inGrid();
+  emit window->Menu_Edit()->aboutToShow();
+  window->Menu_Delete()->trigger();
+  EXPECT_EQ(Icon(1), nullptr);
+}
+
+TEST_F(EditingHistory, ThePageTakesTheKeyboardWhenAProjectOpensAndWhenItsTabIsShown) {
+  EXPECT_EQ(QApplication::focusWidget(), frame) << "after open";
+  frame->Grid_Object()->setFocus(Qt::TabFocusReason);
+  window->DesignPager()->setCurrentIndex(1);
+  TDesignFrame* second = window->CurrentFrame();
+  ASSERT_NE(second, frame);
+  EXPECT_EQ(QApplication::focusWidget(), second) << "after its tab is shown";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(second->Page()->SelectItemList().size(), 1u) << "its keys act on its icons";
+
+  // A project opened while the keyboard is in a field of the tool window.
+  second->Grid_Object()->setFocus(Qt::TabFocusReason);
+  const QString other = root + "Other/";
+  TProjectFixture::Small().WriteProject(other);
+  Open(other);
+  ASSERT_NE(window->CurrentFrame(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), window->CurrentFrame()) << "after the next open";
+}
+
+// History shows the open project's steps: Close Project takes it away with the project,
+// docked or floating, and the next project brings it back when it was shown.
+TEST_F(EditingHistory, TheHistoryPanelGoesWithTheClosedProjectAndComesBackWithTheNext) {
+  auto* history = window->findChild<QDockWidget*>("HistoryDock");
+  ASSERT_NE(history, nullptr);
+  const struct {
+    const char* name;
+    bool shown;
+    bool floating;
+  } cases[] = {{"docked", true, false}, {"floating", true, true}, {"closed by the user", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    history->setVisible(c.shown);
+    history->setFloating(c.floating);
+    ASSERT_EQ(history->isVisible(), c.shown);
+    ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
+    ASSERT_TRUE(window->StartPictureShown());
+    EXPECT_FALSE(history->isVisible()) << "no project: no steps to show";
+    Open(project);
+    EXPECT_EQ(history->isVisible(), c.shown);
+    EXPECT_EQ(history->isFloating(), c.floating);
+    EXPECT_EQ(window->Menu_History()->isChecked(), c.shown);
+  }
 }

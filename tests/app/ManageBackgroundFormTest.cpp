@@ -5,8 +5,10 @@
 #include "app/ui/ManageBackgroundForm.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -148,4 +150,46 @@ TEST_F(ManageBackground, OkMakesIconZeroTheMainBackgroundOfGroupZeroPages) {
   // Page 1 now differs from its file: closing must offer the save.
   EXPECT_TRUE(Project().IsModified());
   EXPECT_EQ(window->StatusPanelText(7), "Not saved");
+}
+
+TEST_F(ManageBackground, AStepWhoseBitmapCannotBeWrittenIsReportedAndLeavesTheHistoryWhole) {
+  const struct {
+    const char* name;
+    bool ok;    // OK: the bitmap, the background code and the page are one step
+    bool redo;  // the failing write is the redo of an undone step
+  } cases[] = {{"Cancel, undo", false, false}, {"OK, undo", true, false}, {"OK, redo", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Make("PAL");
+    Project().Settings.CurrentMainBackgroundCode = 1;
+    Run(WriteBitmap(root + "new.bmp", 720, 576, 0x00ff00), c.ok);
+    ASSERT_TRUE(changed);
+    QUndoStack& stack = Project().UndoStack();
+    ASSERT_EQ(stack.count(), 1);
+    if (c.redo) stack.undo();
+    ASSERT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
+    const auto shownColour = [&] { return Project().IconManager.GetItemByCode(0)->Image().pixelColor(5, 5); };
+    const auto pageBackground = [&] { return Project().FindDesignPage(1)->ItemList().front()->Code(); };
+    const QByteArray heldFile = ReadFileBytes(target);
+    const QColor heldColour = shownColour();
+    const int heldCode = Project().Settings.CurrentMainBackgroundCode;
+    const int heldPageBackground = pageBackground();
+    {
+      const TFileWritesFail full;
+      if (c.redo)
+        stack.redo();
+      else
+        stack.undo();
+    }
+    ASSERT_EQ(ui->Errors.size(), 1);
+    EXPECT_TRUE(ui->Errors[0].contains("000-Background.bmp")) << ui->Errors[0].toStdString();
+    EXPECT_EQ(stack.count(), 0) << "the history would claim a bitmap the disk does not hold";
+    EXPECT_EQ(ReadFileBytes(target), heldFile);
+    EXPECT_EQ(shownColour(), heldColour);
+    EXPECT_EQ(QImage(target).pixelColor(5, 5), shownColour()) << "memory shows what the disk holds";
+    EXPECT_EQ(Project().Settings.CurrentMainBackgroundCode, heldCode) << "the step stays whole";
+    EXPECT_EQ(pageBackground(), heldPageBackground) << "the step stays whole";
+  }
 }

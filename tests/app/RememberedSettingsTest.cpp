@@ -7,6 +7,7 @@
 #include "app/ui/FolderEdit.h"
 #include "app/ui/LibraryPanel.h"
 #include "app/ui/ManageBackgroundForm.h"
+#include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProgramStart.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "editor/ui/DesignFrame.h"
@@ -14,9 +15,11 @@
 #include "simulator/ui/PreviewFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -240,30 +243,50 @@ TEST_F(Remembered, ShowIconIsAppliedWhenAProjectOpens) {
   EXPECT_FALSE(window->Menu_IconView()->isChecked());
 }
 
-TEST_F(Remembered, TheChosenPreviewSizeIsTheNextPreviewsWhereTheDeviceHasIt) {
-  auto preview = [&](int menuId) { return window->FindDesignFrame(menuId)->PreviewAreaPanel()->findChild<TPreviewFrame*>(); };
-  Open(project);  // a 5 inch monitor
-  TDesignFrame* frame = window->FindDesignFrame(1);
-  ASSERT_NE(preview(1), nullptr);
-  EXPECT_TRUE(frame->RB_5InchPreview()->isChecked());
-  frame->RB_7InchPreview()->click();
-  EXPECT_EQ(preview(1)->geometry(), *PreviewPlacement(7));
-  Restart();
-  Open(annex);
-  frame = window->FindDesignFrame(1);
-  EXPECT_TRUE(frame->RB_7InchPreview()->isChecked());
-  EXPECT_FALSE(frame->RB_5InchPreview()->isChecked());
-  EXPECT_EQ(preview(1)->geometry(), *PreviewPlacement(7));
-  EXPECT_EQ(preview(1)->ShowRatioWidth(), PreviewRatios(PreviewPlacement(7)->size(), Project().PageHeight()).Width);
+TEST_F(Remembered, APreviewSizeChosenInAProjectIsTheNextOneOfProjectsOfTheSameScreenSizeOnly) {
+  // The size the preview of menu 1 shows: its checked button, its place and its scale.
+  const auto shownSize = [&]() -> int {
+    TDesignFrame* frame = window->FindDesignFrame(1);
+    const auto* preview = frame->PreviewAreaPanel()->findChild<TPreviewFrame*>();
+    if (!preview) return 0;
+    const std::pair<QRadioButton*, int> buttons[] = {
+        {frame->RB_35InchPreview(), 4}, {frame->RB_5InchPreview(), 5}, {frame->RB_7InchPreview(), 7}};
+    int checked = 0;
+    for (const auto& [button, size] : buttons)
+      if (button->isChecked()) checked = checked ? -1 : size;
+    if (checked <= 0) return checked;
+    EXPECT_EQ(preview->geometry(), *PreviewPlacement(checked));
+    EXPECT_EQ(preview->ShowRatioWidth(), PreviewRatios(PreviewPlacement(checked)->size(), Project().PageHeight()).Width);
+    return checked;
+  };
+  const auto choose = [&](int size) {
+    TDesignFrame* frame = window->FindDesignFrame(1);
+    (size == 5 ? frame->RB_5InchPreview() : frame->RB_7InchPreview())->click();
+    ASSERT_EQ(shownSize(), size);
+  };
+  const QString wide = root + "Wide/";  // a 7 inch monitor
+  world.WriteProject(wide);
+  const QString config = wide + "ProjectConfig.xml";
+  WriteTextFile(config, ReadFileBytes(config).replace("CurrScreenSize=\"5\"", "CurrScreenSize=\"7\""));
+  const QString gate = root + "Gate/";  // an outdoor station: the 4 inch size only
+  world.WriteProject(gate, 1);
 
-  // An outdoor station has the 4 inch size only.
-  const QString outdoor = root + "Gate/";
-  world.WriteProject(outdoor, 1);
-  Open(outdoor);
-  frame = window->FindDesignFrame(1);
-  EXPECT_TRUE(frame->RB_35InchPreview()->isChecked());
-  EXPECT_FALSE(frame->RB_7InchPreview()->isChecked());
-  EXPECT_EQ(OpenProgramSettings()->value("View/PreviewSize").toInt(), 7);
+  Open(project);  // a 5 inch monitor
+  EXPECT_EQ(shownSize(), 5);
+  choose(7);
+  Restart();
+  Open(wide);
+  EXPECT_EQ(shownSize(), 7) << "nothing chosen in 7 inch projects: its own size";
+  choose(5);
+  Restart();
+  const struct {
+    QString folder;
+    int size;
+  } next[] = {{annex, 7}, {wide, 5}, {gate, 4}, {project, 7}};
+  for (const auto& [folder, size] : next) {
+    Open(folder);
+    EXPECT_EQ(shownSize(), size) << folder.toStdString();
+  }
 }
 
 TEST_F(Remembered, TheWindowStartsWhereItWasClosed) {
@@ -274,4 +297,39 @@ TEST_F(Remembered, TheWindowStartsWhereItWasClosed) {
   Restart();
   PlaceMainWindow(*window);
   EXPECT_EQ(window->pos(), QPoint(40, 30));
+}
+
+// Quitting closes the main window, then the application closes every window left, a floating
+// Problems panel among them: that is no choice of the user's, so the panel is open again with
+// the next project. Closing the panel itself is one.
+TEST_F(Remembered, AFloatingProblemsPanelOpenAtQuitIsOpenAtTheNextStart) {
+  const auto startAndOpen = [&] {
+    PlaceMainWindow(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_FALSE(window->ProblemsWindow()->isVisible()) << "no project yet: nothing to check";
+    Open(project);
+  };
+  startAndOpen();
+  TProblemsDock* panel = window->ProblemsWindow();
+  ASSERT_TRUE(panel->isVisible());
+  panel->setFloating(true);
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_TRUE(window->close());
+  QApplication::closeAllWindows();
+  ProcessPostedMessages();
+  window.reset();
+  ui.reset();
+  MakeWindow();
+  EXPECT_TRUE(window->Menu_Problems()->isChecked());
+  startAndOpen();
+  EXPECT_TRUE(window->ProblemsWindow()->isVisible());
+  EXPECT_TRUE(window->ProblemsWindow()->isFloating());
+
+  window->ProblemsWindow()->close();  // the user's close
+  EXPECT_FALSE(window->Menu_Problems()->isChecked());
+  Restart();
+  EXPECT_FALSE(window->Menu_Problems()->isChecked());
+  startAndOpen();
+  EXPECT_FALSE(window->ProblemsWindow()->isVisible());
 }

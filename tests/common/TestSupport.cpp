@@ -187,6 +187,23 @@ void TFullFileSystem::Free() {
 
 QString TFullFileSystem::Reason() const { return SystemErrorText(FMounted ? ENOSPC : EFBIG); }
 
+TFileWritesFail::TFileWritesFail() {
+  FOldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  FOldLimit = limit.rlim_cur;
+  limit.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TFileWritesFail::~TFileWritesFail() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = FOldLimit;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, FOldHandler);
+}
+
 namespace {
 
 bool CanWriteInto(const QString& folder) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <sys/resource.h>
 
 // Records every message and answers from scripts; an unscripted question is a test failure
 // (answered No), an unscripted file or folder choice is a cancel.
@@ -90,6 +91,21 @@ class TFullFileSystem {
   QString FFolder;
   bool FMounted = false;
   bool FLimited = false;
+};
+
+// While the object lives, every write that adds a byte to a file fails with "File too large"
+// (the process's file-size limit is lowered to zero), whoever runs the test, root included;
+// files already there stay as they are.
+class TFileWritesFail {
+ public:
+  TFileWritesFail();
+  ~TFileWritesFail();
+  TFileWritesFail(const TFileWritesFail&) = delete;
+  TFileWritesFail& operator=(const TFileWritesFail&) = delete;
+
+ private:
+  rlim_t FOldLimit = 0;
+  void (*FOldHandler)(int) = nullptr;
 };
 
 // A folder nothing may be written into while the object lives: its permissions are taken away,

@@ -1,6 +1,7 @@
 #include "app/ui/LibraryPanel.h"
 
 #include "app/ui/DragForm.h"
+#include "app/ui/ReadableColors.h"
 #include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
 #include "model/Helpers.h"
@@ -114,6 +115,20 @@ TLibraryPanel::TLibraryPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(scroll, 1);
 }
 
+void TLibraryPanel::ColourHeader(QLabel* header) const {
+  const THeaderColours colours = LibraryHeaderColours(palette());
+  QPalette own = header->palette();
+  own.setColor(QPalette::Window, colours.Background);
+  own.setColor(QPalette::WindowText, colours.Text);
+  header->setPalette(own);
+}
+
+void TLibraryPanel::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange)
+    for (QLabel* header : FHeaders) ColourHeader(header);
+}
+
 void TLibraryPanel::ClearLibrary() {
   FProject = nullptr;
   FPressedLink = nullptr;
@@ -135,9 +150,13 @@ void TLibraryPanel::LoadLibraryPanel(const TProject& project) {
     header->setObjectName(QStringLiteral("LibraryGroupCaption"));
     header->setToolTip(group->LibraryGroupName);
     header->setContentsMargins(6, 3, 6, 3);
-    header->setStyleSheet(QStringLiteral(
-        "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f6fa, stop:1 #d9dfea);"
-        "border-top: 1px solid #b8c2d4; border-bottom: 1px solid #b8c2d4; font-weight: bold;"));
+    header->setFrameShape(QFrame::Panel);
+    header->setFrameShadow(QFrame::Raised);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setAutoFillBackground(true);
+    ColourHeader(header);
     auto* view = new TLibraryGroupView(this, group->LibraryGroupID, group->LibraryGroupName);
     const int at = FSections->count() - 1;  // before the closing stretch
     FSections->insertWidget(at, header);

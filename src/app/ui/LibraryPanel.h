@@ -84,8 +84,13 @@ class TLibraryPanel : public QWidget {
  signals:
   void libraryPopupRequested(const QPoint& globalPos);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void FitSections();
+  // A group header's colours from the panel's palette (again when the theme changes).
+  void ColourHeader(QLabel* header) const;
 
   std::vector<TMyNavBarItem> FItems;
   mutable QList<QPixmap> FLargeImageList;  // null until made

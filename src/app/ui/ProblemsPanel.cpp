@@ -187,5 +187,8 @@ TProblemsDock::TProblemsDock(QWidget* parent)
 
 void TProblemsDock::closeEvent(QCloseEvent* event) {
   QDockWidget::closeEvent(event);
-  if (event->isAccepted()) emit closedByUser();
+  // Quitting closes the main window first, then every window left (a floating panel too):
+  // only a close while the main window is open is the user's.
+  const QWidget* owner = parentWidget();
+  if (event->isAccepted() && (!owner || owner->isVisible())) emit closedByUser();
 }

@@ -64,7 +64,8 @@ class TProblemsPanel : public QWidget {
 };
 
 // The dock window of the main window that holds the panel (beneath the pages at first; the
-// user may move it, float it or close it). Closing it by its button tells the owner.
+// user may move it, float it or close it). Closing it by its button tells the owner; the
+// close of a quitting program does not.
 class TProblemsDock : public QDockWidget {
   Q_OBJECT
  public:

@@ -11,6 +11,7 @@
 #include "app/ui/ManageBackgroundForm.h"
 #include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProjectInfoForm.h"
+#include "app/ui/ReadableColors.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
 #include "checks/DesignChecks.h"
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -54,6 +56,19 @@
 #include <utility>
 
 namespace {
+
+// Marks a status bar text whose colour follows the palette: true for the error colour.
+constexpr const char* ErrorColourProperty = "pagewrightErrorColour";
+
+// A status bar text in the error colour or in the bar's own, both from the window's palette
+// (which the status bar shows; on a change of theme the window has it first).
+void ShowAsError(QLabel* label, bool error) {
+  const QPalette bar = label->window()->palette();
+  QPalette own = label->palette();
+  own.setColor(QPalette::WindowText, error ? ErrorTextColour(bar) : bar.color(QPalette::WindowText));
+  label->setPalette(own);
+  label->setProperty(ErrorColourProperty, error);
+}
 
 constexpr int TabHeight = 30;
 
@@ -412,7 +427,7 @@ void TUserMainForm::CreateProblemsWindow() {
   connect(ProblemsPanel(), &TProblemsPanel::refreshed, this, [this] {
     const TProblemsPanel* panel = ProblemsPanel();
     const bool errors = !panel->CheckFailure().isEmpty() || CountFindings(panel->Findings(), TSeverity::Error) > 0;
-    FProblemsCount->setStyleSheet(errors ? QStringLiteral("color: #a00000;") : QString());
+    ShowAsError(FProblemsCount, errors);
     FProblemsCount->setText(panel->Summary());
   });
 }
@@ -447,6 +462,20 @@ void TUserMainForm::SetProjectControlsVisible(bool visible) {
                         FEditProjectInfo, FOpenIconFolder, FExportPageImage})
     item->setVisible(visible);
   UpdateProblemsWindowVisible();
+  UpdateHistoryWindowVisible(visible);
+}
+
+void TUserMainForm::UpdateHistoryWindowVisible(bool projectShown) {
+  // History shows a project's steps: it goes with the project, docked or floating, and comes
+  // back with the next one when it was shown.
+  QDockWidget* history = FHistory ? findChild<QDockWidget*>(QStringLiteral("HistoryDock")) : nullptr;
+  if (!history) return;
+  if (projectShown) {
+    if (std::exchange(FHistoryShownWithProject, false)) history->show();
+  } else if (!history->isHidden()) {
+    FHistoryShownWithProject = true;
+    history->hide();
+  }
 }
 
 void TUserMainForm::ShowProjectControls() {
@@ -592,6 +621,7 @@ TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
   frame->ViewIcon(FShowIconView);
   frame->SetToolWindowVisible(FShowToolWindow->isChecked());
   if (page->Editable) frame->DoInitToolWindow(true);
+  frame->addActions(PageCommands());  // their keys act while the page has the keyboard
   scroll->setWidget(frame);
   auto* self = const_cast<TUserMainForm*>(this);  // frames are made on demand from the accessors
   connect(frame, &TDesignFrame::zoomChanged, self, [self, frame](int percent) {
@@ -721,13 +751,14 @@ void TUserMainForm::CreatePreview(TDesignFrame* frame) {
   auto* preview = new TPreviewFrame(frame->Page(), frame->PreviewAreaPanel());
   preview->AttachChoiceButtons(frame->RB_35InchPreview(), frame->RB_5InchPreview(), frame->RB_7InchPreview());
   preview->InitPreviewChoice();
-  // The size the user chose last, where the device offers it.
-  if (const int size = OpenProgramSettings()->value(SettingsKeys::PreviewSize).toInt()) preview->ChoosePreviewSize(size);
+  // The project's screen size chooses the size; a size the user chose in projects of this
+  // screen size wins, where the device offers it.
+  const QString key = SettingsKeys::PreviewSizeFor(frame->Page()->Project().Settings.CurrentScreenSize);
+  if (const int size = OpenProgramSettings()->value(key).toInt()) preview->ChoosePreviewSize(size);
   const std::pair<QRadioButton*, int> choices[] = {
       {frame->RB_35InchPreview(), 4}, {frame->RB_5InchPreview(), 5}, {frame->RB_7InchPreview(), 7}};
   for (const auto& [button, size] : choices)
-    connect(button, &QRadioButton::clicked, this,
-            [size] { OpenProgramSettings()->setValue(SettingsKeys::PreviewSize, size); });
+    connect(button, &QRadioButton::clicked, this, [key, size] { OpenProgramSettings()->setValue(key, size); });
   preview->show();
 }
 
@@ -853,20 +884,18 @@ void TUserMainForm::ManageBackground() {
     return;
   }
   // The replaced bitmap, the background code and every page's background: one step.
-  stack->beginMacro(QStringLiteral("Manage Background"));
-  struct TMacroEnd {
-    QUndoStack* Stack;
-    ~TMacroEnd() { Stack->endMacro(); }
-  } macroEnd{stack};
+  std::unique_ptr<TFileWriteStep> file;
   if (fileChanged)
-    stack->push(MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
-                                    [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); })
-                    .release());
-  const int after = settings.CurrentMainBackgroundCode;
-  if (before != after)
-    stack->push(new TProjectStep(QStringLiteral("Main Background"), [&settings, before] { settings.CurrentMainBackgroundCode = before; },
-                                 [&settings, after] { settings.CurrentMainBackgroundCode = after; }));
-  ChangeBackgroundOnAllPages();
+    file = MakeReplaceFileStep(QStringLiteral("Change Background"), backgroundFile, *oldBitmap, *newBitmap,
+                               [this, backgroundFile] { ReloadIconOnAllPages(backgroundFile); });
+  PushStepWithFile(*stack, QStringLiteral("Manage Background"), std::move(file), [&] {
+    const int after = settings.CurrentMainBackgroundCode;
+    if (before != after)
+      stack->push(new TProjectStep(QStringLiteral("Main Background"),
+                                   [&settings, before] { settings.CurrentMainBackgroundCode = before; },
+                                   [&settings, after] { settings.CurrentMainBackgroundCode = after; }));
+    ChangeBackgroundOnAllPages();
+  });
 }
 
 void TUserMainForm::OutputConfigCommand() {
@@ -1027,7 +1056,7 @@ void TUserMainForm::ShowStatusWarning(const QString& text) {
   if (!panel) {
     panel = new QLabel(statusBar());
     panel->setObjectName(QStringLiteral("StatusWarning"));
-    panel->setStyleSheet(QStringLiteral("color: #a00000;"));
+    ShowAsError(panel, true);
     statusBar()->addPermanentWidget(panel);
   }
   panel->setText(text);
@@ -1078,6 +1107,11 @@ void TUserMainForm::WMShowMainPanel(qintptr show) {
 }
 
 bool TUserMainForm::event(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) {
+    // The theme changed: the status bar's own colours follow it.
+    for (auto* label : statusBar()->findChildren<QLabel*>())
+      if (label->property(ErrorColourProperty).isValid()) ShowAsError(label, label->property(ErrorColourProperty).toBool());
+  }
   const int type = static_cast<int>(event->type());
   if (type >= WM_CHANGEMENU && type <= WM_SHOWMAINPANEL && type != WM_SIMCHANGEMENU) {
     const auto* message = static_cast<TWindowMessage*>(event);

@@ -111,7 +111,12 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TDesignFrame* FindDesignFrame(int menuId) const;
   // The widget of the tab at a position, made when first asked for.
   TDesignFrame* FrameAt(size_t index) const;
+  // The Edit menu's commands on the page's icons (Delete, Select All): their shortcuts belong
+  // to each page widget.
+  QList<QAction*> PageCommands() const;
   TDesignFrame* CurrentFrame() const;
+  // History with a project shown or not: hidden with the project, back with the next one.
+  void UpdateHistoryWindowVisible(bool projectShown);
 
   // --- Commands ---
   // "Show ToolWindow": every page's tool window and the window's width and place.
@@ -299,6 +304,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   QAction* FDelete = nullptr;
   QAction* FSelectAll = nullptr;
   QAction* FHistory = nullptr;
+  bool FHistoryShownWithProject = false;  // hidden when the project went
   QAction* FEditIHInterface = nullptr;
   QAction* FSimulator = nullptr;
   QAction* FExit = nullptr;

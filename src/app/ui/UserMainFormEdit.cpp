@@ -37,15 +37,29 @@ void TUserMainForm::CreateEditCommands() {
   FRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   FMenuEdit->addAction(FUndo);
   FMenuEdit->addAction(FRedo);
+  // A step that cannot be taken (a file it must write back) leaves the history during the undo
+  // or redo, and after a redo the stack does not say so: the commands and the History panel
+  // catch up with it after each one.
+  for (QAction* command : {FUndo, FRedo})
+    connect(command, &QAction::triggered, this, [this] {
+      QUndoStack* stack = FUndoGroup->activeStack();
+      FUndoGroup->setActiveStack(nullptr);
+      FUndoGroup->setActiveStack(stack);
+    });
   FMenuEdit->addSeparator();
   FDelete = AddCommand(FMenuEdit, "Menu_Delete", QStringLiteral("Delete"), [this] {
     if (TDesignFrame* frame = CurrentFrame()) frame->KeyUpMessage(Qt::Key_Delete);
   });
-  FDelete->setShortcut(QKeySequence::Delete);  // a text field being edited keeps its own Delete
+  FDelete->setShortcut(QKeySequence::Delete);
   FSelectAll = AddCommand(FMenuEdit, "Menu_SelectAll", QStringLiteral("Select All"), [this] {
     if (TDesignFrame* frame = CurrentFrame(); frame && frame->Page()) frame->Page()->SelectAllIcons();
   });
   FSelectAll->setShortcut(QKeySequence::SelectAll);
+  // The page's commands act on icons by key only while the page itself has the keyboard: in
+  // the object grid, the inspector or any other field the same keys do what they do there.
+  // Each page widget takes them as it is made (FrameAt); from the menu they act on the page
+  // shown, wherever the keyboard is.
+  for (QAction* command : PageCommands()) command->setShortcutContext(Qt::WidgetShortcut);
   FMenuEdit->addSeparator();
   FEditIHInterface = AddCommand(FMenuEdit, "Menu_EditIHInterface", QStringLiteral("Edit IH Interface..."),
                                 [this] { EditIHInterfaceOfPage(); });
@@ -119,11 +133,16 @@ void TUserMainForm::CreateEditCommands() {
     if (action) action->setShortcut(keys);
 }
 
+QList<QAction*> TUserMainForm::PageCommands() const { return {FDelete, FSelectAll}; }
+
 void TUserMainForm::RestoreLayout() {
   const auto settings = OpenProgramSettings();
   restoreState(settings->value(SettingsKeys::WindowLayout).toByteArray());
   if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
     FSplitterRestored = splitter->restoreState(settings->value(SettingsKeys::LibrarySplitter).toByteArray());
+  // The layout holds the panels as they were with the last project: without one they wait.
+  UpdateProblemsWindowVisible();
+  UpdateHistoryWindowVisible(FLifecycle.ProjectIsOpen());
 }
 
 void TUserMainForm::ShowUndoStack() {

@@ -734,7 +734,9 @@ void TDesignFrame::keyPressEvent(QKeyEvent* event) {
   // The keys act on release; their press must not scroll the page's scroll box.
   if (IsEditingKey(event->key()))
     return event->accept();
-  if (!FPage) return QWidget::keyPressEvent(event);
+  // A key the object grid, the inspector or another field of the tool window left unused
+  // comes up to the frame too: the page's keys act on icons only when meant for the page.
+  if (!FPage || window()->focusWidget() != this) return QWidget::keyPressEvent(event);
   if (event->key() == Qt::Key_Escape) {
     event->accept();
     return void(RunGuarded([&] { FPage->ClearSelectedItems(); }));
