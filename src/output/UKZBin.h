@@ -3,10 +3,12 @@
 // layer entries, icon entries and, on IH menus, the IH command blocks of its icons.
 // docs/ukz-bin-format.md describes the file byte by byte.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 class TDesignPage;
 class TIHInterfaceItem;
+class TPageItem;
 class TProject;
 
 namespace UKZFormat {
@@ -22,6 +24,11 @@ inline constexpr int CommandSize = 16;         // every command string, exactly
 // The design page that goes into the file for a MenuID 0..99: that of the first menu with the
 // MenuID, when it holds at least one icon; otherwise nullptr.
 const TDesignPage* FindOutputPage(const TProject& project, int menuId);
+
+// The tab of every icon of a page that has an object grid row, as GetIconTab gives it (the
+// tab of its first row), read in one pass over the grid: asking GetIconTab for each icon
+// searches the grid each time, which makes a page of n icons cost n * n.
+QHash<const TPageItem*, int> PageIconTabs(const TDesignPage& page);
 
 // True when some icon on the page is the library icon of that code.
 bool PageHasIcon(const TDesignPage& page, int iconCode);
