@@ -1,6 +1,7 @@
 #include "checks/DesignChecks.h"
 
 #include "checks/CheckedProject.h"
+#include "checks/OverlapSweep.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "editor/PlacementValidation.h"
@@ -124,15 +125,13 @@ void CheckOverlaps(TRuleRun& run) {
     std::vector<const TPageItem*> icons;
     for (const auto& item : menu.Page->ItemList())
       if (TakesPartInOverlapTest(*item)) icons.push_back(item.get());
-    for (size_t i = 0; i < icons.size(); ++i)
-      for (size_t j = i + 1; j < icons.size(); ++j) {
-        const TPageItem& a = *icons[i];
-        const TPageItem& b = *icons[j];
-        if (!ItemsOverlap(a, b)) continue;
-        run.Report(TSeverity::Error, menu.Menu->MenuID, {a.Code(), b.Code()},
-                   QPoint(std::max(a.Left, b.Left), std::max(a.Top, b.Top)),
-                   PlacementErrorText(a.Code(), b.Code(), *menu.Menu));
-      }
+    for (const auto& [i, j] : OverlappingPairs(icons)) {
+      const TPageItem& a = *icons[i];
+      const TPageItem& b = *icons[j];
+      run.Report(TSeverity::Error, menu.Menu->MenuID, {a.Code(), b.Code()},
+                 QPoint(std::max(a.Left, b.Left), std::max(a.Top, b.Top)),
+                 PlacementErrorText(a.Code(), b.Code(), *menu.Menu));
+    }
   }
 }
 
@@ -170,10 +169,11 @@ void CheckOutsideLayer(TRuleRun& run) {
 
 // The icons of a page that have a tab number, with it, in page order.
 std::vector<std::pair<int, const TPageItem*>> TabbedIcons(const TDesignPage& page) {
+  const QHash<const TPageItem*, int> tabs = PageIconTabs(page);  // one pass, not a search per icon
   std::vector<std::pair<int, const TPageItem*>> icons;
   for (const auto& icon : page.ItemList()) {
     if (!HasFocusPlace(*icon)) continue;
-    const int tab = page.GetIconTab(icon.get());
+    const int tab = tabs.value(icon.get(), -1);
     if (tab >= 0) icons.emplace_back(tab, icon.get());
   }
   return icons;
