@@ -276,15 +276,26 @@ TEST_F(PageFiles, APageFileThatCannotBeReadStopsTheLoadWithTheReason) {
   }
 }
 
-TEST_F(PageFiles, SaveRemovesFilesNoPageNeedsOnlyAfterwards) {
+// A save removes the file of a menu whose page lost its last icon, and nothing it never read:
+// a file of no menu (a page kept aside, one of another project, one whose name the menu list
+// spells differently) may be all that is left of someone's work.
+TEST_F(PageFiles, SaveRemovesOnlyTheFilesOfItsOwnMenusWhosePagesHoldNoIcons) {
   CreateEditedPages();
   WritePageFiles(TestProject(), TestProject().ProjectPath);
-  WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
-  WriteTextFile(MenuFile("notes.txt"), "kept");
-  // Page 12 loses its last icon.
+  const QStringList strangers = {"44_Old.xml", "12_settings.xml", "1_Main.XML", QString::fromUtf8("1_主菜单.xml"),
+                                 "notes.txt"};
+  for (const QString& name : strangers) WriteTextFile(MenuFile(name), "<Root/>");
+  // Page 12 loses its last icon; a menu whose name cannot be a file name has an empty page.
   TestProject().ReplaceDesignPage(1, 12);
+  AddRegistryMenu(7, "a/b");
+  TestProject().AddDesignPage(7);
   WritePageFiles(TestProject(), TestProject().ProjectPath);
-  EXPECT_EQ(MenuFolderEntries(), QStringList({"1_Main.xml", "notes.txt"}));
+  QStringList expected = strangers + QStringList{"1_Main.xml"};
+  QStringList entries = MenuFolderEntries();
+  expected.sort();
+  entries.sort();
+  EXPECT_EQ(entries, expected);
+  for (const QString& name : strangers) EXPECT_EQ(ReadFileBytes(MenuFile(name)), "<Root/>") << name.toStdString();
 }
 
 TEST_F(PageFiles, FailedWriteLeavesThePreviousFilesAsTheyWere) {
