@@ -95,6 +95,10 @@ class TCliUserInterface : public IUserInterface {
   void ShowErrorBox(const QString& text) override { PrintError(text); }
   bool AskConfirm(const QString&) override { return false; }
   void ShowInfo(const QString& text) override { Err() << text << Qt::endl; }
+  // What the program shows in its status bar (a file read in another encoding, say).
+  void ShowStatusWarning(const QString& text) override {
+    if (!text.isEmpty()) Err() << "pagewright-cli: warning: " << text << Qt::endl;
+  }
   QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString ChooseFolder(const QString&, const QString&) override { return {}; }
   QString ChooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }

@@ -5,6 +5,7 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
+#include "storage/LibraryConfig.h"
 #include "storage/PageFiles.h"
 
 #include <QDir>
@@ -89,6 +90,45 @@ TEST_F(PageFiles, MenuWithAnEmptyNameKeepsItsPageInIDUnderscoreXml) {
   const TDesignPage* page = TestProject().FindDesignPage(5);
   ASSERT_EQ(page->ItemList().size(), 1u);
   EXPECT_EQ(page->ItemList()[0]->Bounds(), QRect(300, 200, 40, 40));
+}
+
+// A project a legacy editor on Chinese Windows wrote: MenuConfig.xml names the menu 主菜单 in
+// code page 936 without declaring it, and the page file, named in the file system's UTF-8 as
+// usual, carries a comment in code page 936 too. The menu keeps its name, its page finds its
+// icons, each file read so is named in a warning, and a save keeps the page in its file.
+TEST_F(PageFiles, MenuConfigInCodePage936WithoutDeclarationFindsItsPageFile) {
+  const QString mainMenu = QString::fromUtf8("主菜单");
+  auto gbk = [](const QString& text) {
+    QByteArray bytes;
+    EXPECT_EQ(ConvertEncoding("GBK", "UTF-8", text.toUtf8(), bytes), TConversion::Done);
+    return bytes;
+  };
+  const QString menuConfig = WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
+                                           gbk("<Root>\r\n  <Menu MenuID=\"1\" MenuName=\"" + mainMenu +
+                                               "\" BackgroundGroup=\"0\" IsIHInterface=\"0\" />\r\n</Root>\r\n"));
+  const QString pageFile = WriteTextFile(MenuFile("1_" + mainMenu + ".xml"),
+                                         gbk("<Root>\r\n  <!-- " + mainMenu + " -->\r\n"
+                                             "  <Icon TabIndex=\"0\" Code=\"2\" Left=\"100\" Top=\"60\" LayerID=\"2\" />\r\n"
+                                             "  <Icon TabIndex=\"1\" Code=\"1\" Left=\"200\" Top=\"60\" LayerID=\"2\" />\r\n"
+                                             "</Root>\r\n"));
+  TestProject().MenuList.clear();
+  TScriptedUserInterface ui;
+  ReadMenuConfig(TestProject());
+  ASSERT_EQ(TestProject().MenuList.size(), 1u);
+  EXPECT_EQ(TestProject().MenuList[0]->MenuName, mainMenu);
+  CreatePages();
+  LoadPageFiles(TestProject(), TestProject().ProjectPath);
+  const TDesignPage* page = TestProject().FindDesignPage(1);
+  ASSERT_EQ(page->ItemList().size(), 2u);
+  EXPECT_EQ(page->ItemList()[0]->Code(), 2);
+  EXPECT_EQ(page->ItemList()[1]->Bounds(), QRect(200, 60, 40, 40));
+  ASSERT_EQ(ui.StatusWarnings.size(), 2);
+  EXPECT_TRUE(ui.StatusWarnings[0].startsWith(menuConfig + " declares no encoding")) << ui.StatusWarnings[0].toStdString();
+  EXPECT_TRUE(ui.StatusWarnings[1].startsWith(pageFile + " declares no encoding")) << ui.StatusWarnings[1].toStdString();
+
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
+  EXPECT_EQ(MenuFolderEntries(), QStringList{"1_" + mainMenu + ".xml"});
+  EXPECT_TRUE(ReadFileBytes(pageFile).contains("<Icon TabIndex=\"1\" Code=\"1\" Left=\"200\" Top=\"60\" LayerID=\"2\" />"));
 }
 
 TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAndValue) {
