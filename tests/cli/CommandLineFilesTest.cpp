@@ -99,6 +99,27 @@ TEST_F(CommandLineFiles, AMenuConfigInCodePage936WithoutDeclarationKeepsItsPages
   EXPECT_EQ(ReadFileBytes(project + "DTP70100/UKZ.BIN"), menuTable) << "the main page is in the menu table";
 }
 
+// A command whose output cannot be written has failed, as a script that reads it must learn.
+TEST_F(CommandLineFiles, OutputThatCannotBeWrittenToStdoutExitsOneWithTheReason) {
+  ASSERT_TRUE(QFileInfo::exists("/dev/full"));
+  const QString project = root + "p/";
+  ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
+  for (const QStringList& arguments : {QStringList{"info", project}, QStringList{"check", project},
+                                       QStringList{"output", project}, QStringList{"check", project, "--format", "json"},
+                                       QStringList{"--help"}}) {
+    const TRun run = RunCliProcess(arguments, {}, "/dev/full");
+    EXPECT_EQ(run.ExitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.Err.endsWith("pagewright-cli: the output could not be written to stdout: No space left on device\n"))
+        << arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
+  }
+  // The same commands into a file that takes them succeed.
+  for (const QStringList& arguments : {QStringList{"info", project}, QStringList{"check", project}}) {
+    const TRun run = RunCliProcess(arguments, {}, root + "out.txt");
+    EXPECT_EQ(run.ExitCode, 0) << arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
+  }
+  EXPECT_TRUE(ReadFileBytes(root + "out.txt").contains("Design check of")) << "the output is all there";
+}
+
 TEST_F(CommandLineFiles, OutputWithAnUnreadablePageExitsOneAndKeepsTheGoodMenuTable) {
   const QString project = root + "p/";
   ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
