@@ -105,23 +105,7 @@ bool PageHasIcon(const TDesignPage& page, int iconCode) {
 QByteArray EncodeIHCommand(const QByteArray& head, const TIHInterfaceItem& record, const QString& cmdName) {
   const TIHCmd* command = record.FindCmd(cmdName);
   if (!command) return {};
-  QByteArray bytes = head;
-  try {
-    bytes += ToAnsi(command->Cmd);
-  } catch (const TError& error) {
-    throw TError(QStringLiteral("Icon %1, command %2: %3").arg(record.IconCode).arg(cmdName, error.text()));
-  }
-  int sum = 0x0D;
-  for (const char byte : bytes) sum += static_cast<unsigned char>(byte);
-  bytes.append(LowByte(sum));
-  bytes.append('\x0D');
-  if (bytes.size() > UKZFormat::CommandSize)
-    throw TError(QStringLiteral("Icon %1, command %2 \"%3\" does not fit in UKZ.BIN: with the head, "
-                                "checksum and end mark it takes %4 bytes, at most %5 are allowed.")
-                     .arg(record.IconCode)
-                     .arg(cmdName, command->Cmd)
-                     .arg(bytes.size())
-                     .arg(UKZFormat::CommandSize));
+  QByteArray bytes = IHCommandString(head, record.IconCode, cmdName, command->Cmd);
   bytes.append(QByteArray(UKZFormat::CommandSize - bytes.size(), '\0'));
   return bytes;
 }
