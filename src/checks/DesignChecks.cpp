@@ -1,6 +1,7 @@
 #include "checks/DesignChecks.h"
 
 #include "checks/CheckedProject.h"
+#include "checks/OverlapSweep.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "editor/PlacementValidation.h"
@@ -12,7 +13,9 @@
 #include "model/SharedState.h"
 #include "output/OsdImageGenerator.h"
 #include "output/UKZBin.h"
+#include "storage/PageFiles.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSize>
 #include <algorithm>
@@ -124,15 +127,13 @@ void CheckOverlaps(TRuleRun& run) {
     std::vector<const TPageItem*> icons;
     for (const auto& item : menu.Page->ItemList())
       if (TakesPartInOverlapTest(*item)) icons.push_back(item.get());
-    for (size_t i = 0; i < icons.size(); ++i)
-      for (size_t j = i + 1; j < icons.size(); ++j) {
-        const TPageItem& a = *icons[i];
-        const TPageItem& b = *icons[j];
-        if (!ItemsOverlap(a, b)) continue;
-        run.Report(TSeverity::Error, menu.Menu->MenuID, {a.Code(), b.Code()},
-                   QPoint(std::max(a.Left, b.Left), std::max(a.Top, b.Top)),
-                   PlacementErrorText(a.Code(), b.Code(), *menu.Menu));
-      }
+    for (const auto& [i, j] : OverlappingPairs(icons)) {
+      const TPageItem& a = *icons[i];
+      const TPageItem& b = *icons[j];
+      run.Report(TSeverity::Error, menu.Menu->MenuID, {a.Code(), b.Code()},
+                 QPoint(std::max(a.Left, b.Left), std::max(a.Top, b.Top)),
+                 PlacementErrorText(a.Code(), b.Code(), *menu.Menu));
+    }
   }
 }
 
@@ -170,10 +171,11 @@ void CheckOutsideLayer(TRuleRun& run) {
 
 // The icons of a page that have a tab number, with it, in page order.
 std::vector<std::pair<int, const TPageItem*>> TabbedIcons(const TDesignPage& page) {
+  const QHash<const TPageItem*, int> tabs = PageIconTabs(page);  // one pass, not a search per icon
   std::vector<std::pair<int, const TPageItem*>> icons;
   for (const auto& icon : page.ItemList()) {
     if (!HasFocusPlace(*icon)) continue;
-    const int tab = page.GetIconTab(icon.get());
+    const int tab = tabs.value(icon.get(), -1);
     if (tab >= 0) icons.emplace_back(tab, icon.get());
   }
   return icons;
@@ -368,6 +370,30 @@ void CheckIHCommandLengths(TRuleRun& run) {
     }
 }
 
+void CheckOrphanPageFiles(TRuleRun& run) {
+  const QString projectFolder = run.Project.Source->ProjectPath;
+  if (projectFolder.isEmpty()) return;  // a project that has no folder yet has no files
+  QSet<QString> pageFiles;
+  for (const TMyMenuItem* menu : run.Project.AllMenus)
+    if (IsPlainFileNamePart(menu->MenuName, TEmptyPart::Allowed))
+      pageFiles.insert(QFileInfo(PageFileName(projectFolder, *menu)).fileName());
+  for (const QString& name : ListFolderFiles(projectFolder + QStringLiteral("Menu/"))) {
+    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || pageFiles.contains(name)) continue;
+    QString message = QStringLiteral("Menu/%1 belongs to no menu of the project: no page is loaded from it, and "
+                                     "saving leaves it as it is.")
+                          .arg(name);
+    // A file named after a MenuID the project has: most likely the menu was renamed.
+    const QString id = name.section(QLatin1Char('_'), 0, 0);
+    bool isNumber = false;
+    const int menuId = id.toInt(&isNumber);
+    if (isNumber && IsDigits(id) && name.contains(QLatin1Char('_')))
+      if (const TMyMenuItem* menu = run.Project.MenuByID.value(menuId))
+        message += QStringLiteral(" Menu %1 is named \"%2\"; its page file is %3.")
+                       .arg(Num(menuId), menu->MenuName, QFileInfo(PageFileName(projectFolder, *menu)).fileName());
+    run.Report(TSeverity::Warning, std::nullopt, {}, std::nullopt, message);
+  }
+}
+
 QString DeviceBudgetOwner(std::uint8_t deviceType) {
   return deviceType == DeviceOutdoorStation ? QStringLiteral("the outdoor station's") : QStringLiteral("the monitor's");
 }
@@ -426,6 +452,7 @@ const std::vector<TRule>& Rules() {
        CheckPressedBitmapSizes},
       {{"ih-no-command", "an IH icon whose commands are all disabled or empty"}, CheckIHCommandsPresent},
       {{"ih-command-too-long", "an IH command that does not fit its 16 bytes"}, CheckIHCommandLengths},
+      {{"page-file-orphan", "a file in the Menu folder that belongs to no menu"}, CheckOrphanPageFiles},
       {{"budget", "the device files against the device's storage"}, CheckStorageBudget},
   };
   return rules;

@@ -14,12 +14,16 @@
 #include "output/PageImage.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextStream>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +99,10 @@ class TCliUserInterface : public IUserInterface {
   void ShowErrorBox(const QString& text) override { PrintError(text); }
   bool AskConfirm(const QString&) override { return false; }
   void ShowInfo(const QString& text) override { Err() << text << Qt::endl; }
+  // What the program shows in its status bar (a file read in another encoding, say).
+  void ShowStatusWarning(const QString& text) override {
+    if (!text.isEmpty()) Err() << "pagewright-cli: warning: " << text << Qt::endl;
+  }
   QString ChooseOpenFile(const QString&, const QString&, const QString&) override { return {}; }
   QString ChooseFolder(const QString&, const QString&) override { return {}; }
   QString ChooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
@@ -390,9 +398,25 @@ int RenderCommand(const QStringList& arguments) {
   return 0;
 }
 
-}  // namespace
+const char* const StdoutFailure = "the output could not be written to stdout: ";
 
-int RunCommandLine(const QStringList& arguments) {
+// The exit code once everything printed has left the stream: a command whose output could not
+// be written (a full disk, a closed stdout) has failed, whatever else it did.
+int FlushOutput(int exitCode) {
+  Out().flush();
+  const auto* file = qobject_cast<const QFileDevice*>(Out().device());
+  QString reason;
+  if (Out().status() != QTextStream::Ok)
+    reason = file && file->error() != QFileDevice::NoError ? file->errorString() : QStringLiteral("write error");
+  else if (std::fflush(stdout) != 0)
+    reason = SystemErrorText(errno);
+  if (reason.isEmpty()) return exitCode;
+  Out().resetStatus();
+  PrintError(QLatin1String(StdoutFailure) + reason);
+  return exitCode == 0 ? 1 : exitCode;
+}
+
+int RunOneCommand(const QStringList& arguments) {
   if (arguments.isEmpty()) {
     Err() << UsageText() << Qt::flush;
     return 2;
@@ -424,6 +448,19 @@ int RunCommandLine(const QStringList& arguments) {
     PrintError(QString::fromUtf8(error.what()));
     return 1;
   }
+}
+
+}  // namespace
+
+int RunCommandLine(const QStringList& arguments) { return FlushOutput(RunOneCommand(arguments)); }
+
+int CloseStandardOutput(int exitCode) {
+  // Flushed already; closing is where a file system that writes late (NFS) reports a failure.
+  // A stdout that was never open has nothing to lose.
+  if (::close(STDOUT_FILENO) == 0 || errno == EBADF) return exitCode;
+  const QString reason = SystemErrorText(errno);
+  Err() << "pagewright-cli: " << StdoutFailure << reason << Qt::endl;
+  return exitCode == 0 ? 1 : exitCode;
 }
 
 int RunCommandLineFromBytes(const QList<QByteArray>& arguments) {

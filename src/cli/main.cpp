@@ -35,5 +35,5 @@ int main(int argc, char** argv) {
     app = std::make_unique<QCoreApplication>(argc, argv);
   }
   InitAppPaths(LibraryFolderOfProgram(QCoreApplication::applicationDirPath()));
-  return RunCommandLineFromBytes(arguments);
+  return CloseStandardOutput(RunCommandLineFromBytes(arguments));
 }

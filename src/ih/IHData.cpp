@@ -2,6 +2,7 @@
 
 #include "model/FileIO.h"
 #include "model/Helpers.h"
+#include "model/Messages.h"
 #include "model/Xml.h"
 
 #include <array>
@@ -116,3 +117,30 @@ QByteArray TIHInterfaceTable::IHInterfaceBytes() const {
 }
 
 void TIHInterfaceTable::ClearIHInterface() { FreeListObjects(IHInterfaceList); }
+
+std::optional<int> IHCommandByteCount(const QByteArray& head, const QString& text) {
+  QByteArray encoded;
+  if (ConvertEncoding("GBK", "UTF-8", text.toUtf8(), encoded) != TConversion::Done) return std::nullopt;
+  return static_cast<int>(head.size() + encoded.size()) + 2;  // checksum and end mark
+}
+
+QByteArray IHCommandString(const QByteArray& head, int iconCode, const QString& cmdName, const QString& text) {
+  QByteArray bytes = head;
+  try {
+    bytes += ToAnsi(text);
+  } catch (const TError& error) {
+    throw TError(QStringLiteral("Icon %1, command %2: %3").arg(iconCode).arg(cmdName, error.text()));
+  }
+  int sum = 0x0D;
+  for (const char byte : bytes) sum += static_cast<unsigned char>(byte);
+  bytes.append(static_cast<char>(sum & 0xFF));
+  bytes.append('\x0D');
+  if (bytes.size() > IHCommandStringSize)
+    throw TError(QStringLiteral("Icon %1, command %2 \"%3\" does not fit in UKZ.BIN: with the head, "
+                                "checksum and end mark it takes %4 bytes, at most %5 are allowed.")
+                     .arg(iconCode)
+                     .arg(cmdName, text)
+                     .arg(bytes.size())
+                     .arg(IHCommandStringSize));
+  return bytes;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 enum TIHInterfaceType : std::uint8_t { ihtLighting = 0, ihtAirCon, ihtCurtain, ihtScenario };
 
@@ -57,6 +58,20 @@ int IHTypeMenuID(TIHInterfaceType type);
 const QStringList& IHTypeCommands(TIHInterfaceType type);
 // Exact type name to type; any other text gives ihtLighting.
 TIHInterfaceType IHTypeFromName(const QString& name);
+
+// A command as the device file stores it: the interface head, the command's text in code
+// page 936, a checksum ((the sum of the head and text bytes + 0x0D) modulo 256) and the end
+// mark 0x0D, padded with zero bytes to exactly this many bytes.
+inline constexpr int IHCommandStringSize = 16;
+
+// The bytes the command string of a text takes before its padding (head + encoded text + 2),
+// or nothing when code page 936 cannot write the text. It fits when at most
+// IHCommandStringSize.
+std::optional<int> IHCommandByteCount(const QByteArray& head, const QString& text);
+// The command string of a text without its padding. Throws TError naming the icon code and
+// the command when code page 936 cannot write the text, or when the string does not fit
+// IHCommandStringSize bytes: the refusal Output Config and the IH editor's OK give.
+QByteArray IHCommandString(const QByteArray& head, int iconCode, const QString& cmdName, const QString& text);
 
 bool FlagToBool(const QString& text);  // true for exactly "1"
 QString BoolToFlag(bool value);        // "1" / "0"

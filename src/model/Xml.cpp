@@ -5,6 +5,8 @@
 #include "model/Messages.h"
 
 #include <QRegularExpression>
+#include <cerrno>
+#include <iconv.h>
 #include <limits>
 #include <sstream>
 
@@ -25,15 +27,72 @@ bool IsUtf8Name(const QByteArray& name) {
   return upper == "UTF-8" || upper == "UTF8";
 }
 
+// Decodes UTF-8 (which checks it) or GB18030 text into UTF-8. Returns the offset of the first
+// byte that cannot be decoded (also one that begins a sequence cut short by the end), or -1
+// when the whole text was decoded.
+qsizetype DecodeToUtf8(const char* from, const QByteArray& bytes, QByteArray& utf8) {
+  iconv_t cd = iconv_open("UTF-8", from);
+  if (cd == reinterpret_cast<iconv_t>(-1))
+    throw TError(QStringLiteral("The system cannot convert %1 text: %2").arg(QString::fromLatin1(from), SystemErrorText(errno)));
+  // UTF-8 and GB18030 characters take at most one and a half times their bytes in UTF-8.
+  utf8 = QByteArray(bytes.size() * 2 + 4, '\0');
+  char* in = const_cast<char*>(bytes.constData());
+  size_t inLeft = static_cast<size_t>(bytes.size());
+  char* out = utf8.data();
+  size_t outLeft = static_cast<size_t>(utf8.size());
+  const bool done = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+  iconv_close(cd);
+  if (!done) {
+    utf8.clear();
+    return in - bytes.constData();
+  }
+  utf8.truncate(utf8.size() - static_cast<qsizetype>(outLeft));
+  return -1;
+}
+
+// UTF-16 or UTF-32 text without a byte-order mark: the XML parser tells it from the "<" it
+// begins with.
+bool LooksLikeWideText(const QByteArray& bytes) {
+  return bytes.startsWith('\0') || bytes.startsWith(QByteArray("<\0", 2));
+}
+
+// A file that declares no encoding is UTF-8. Editors on Chinese Windows write their ANSI code
+// page (936) without saying so: a file that is not valid UTF-8 is read as GB18030, which holds
+// every GBK text, and the user is told which file was read that way. Pagewright writes UTF-8.
+QByteArray UndeclaredToUtf8(const QByteArray& bytes, const QString& fileName, pugi::xml_encoding& encoding) {
+  if (LooksLikeWideText(bytes)) return bytes;
+  QByteArray utf8;
+  const qsizetype notUtf8 = DecodeToUtf8("UTF-8", bytes, utf8);
+  if (notUtf8 < 0) return bytes;
+  const qsizetype notGb18030 = DecodeToUtf8("GB18030", bytes, utf8);
+  if (notGb18030 >= 0)
+    throw TError(QStringLiteral("%1: the file declares no encoding, and it is neither UTF-8 nor code page 936 "
+                                "(GB18030) text: the first byte GB18030 cannot read is 0x%2 at offset %3 (the first "
+                                "UTF-8 cannot read is at offset %4).")
+                     .arg(Native(fileName),
+                          QStringLiteral("%1").arg(static_cast<unsigned char>(bytes[notGb18030]), 2, 16, QLatin1Char('0')).toUpper())
+                     .arg(notGb18030)
+                     .arg(notUtf8));
+  UserInterface().ShowStatusWarning(
+      QStringLiteral("%1 declares no encoding and is not UTF-8 text (the byte at offset %2 is not): it was read in "
+                     "code page 936 (GB18030).")
+          .arg(Native(fileName))
+          .arg(notUtf8));
+  encoding = pugi::encoding_utf8;
+  return utf8;
+}
+
 // Files Pagewright writes are UTF-8 without a declaration; files from other tools may declare
-// another encoding (GB2312, GBK, ISO-8859-1 ...) and are decoded by it. Files with a byte-order
-// mark are left to the XML parser, which reads the mark.
+// another encoding (GB2312, GBK, ISO-8859-1 ...) and are decoded by it, or declare none and
+// are UTF-8 or code page 936 (UndeclaredToUtf8). Files with a byte-order mark are left to the
+// XML parser, which reads the mark.
 QByteArray ToUtf8(const QByteArray& bytes, const QString& fileName, pugi::xml_encoding& encoding) {
   encoding = pugi::encoding_auto;
   if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
     return bytes;
   const QByteArray declared = DeclaredEncoding(bytes);
-  if (declared.isEmpty() || IsUtf8Name(declared)) return bytes;
+  if (declared.isEmpty()) return UndeclaredToUtf8(bytes, fileName, encoding);
+  if (IsUtf8Name(declared)) return bytes;
   QByteArray utf8;
   switch (ConvertEncoding("UTF-8", declared.constData(), bytes, utf8)) {
     case TConversion::Done:

@@ -27,9 +27,9 @@ void AppendLayerEntry(QByteArray& out, const TOSDItem& layer) {
   out.append(Units(layer.Height));
 }
 
-void AppendIconEntry(QByteArray& out, const TDesignPage& page, const TPageItem& icon) {
+void AppendIconEntry(QByteArray& out, const QHash<const TPageItem*, int>& tabs, const TPageItem& icon) {
   // Low nibble the tab order (15 for backgrounds), high nibble the 0-based layer.
-  const int tab = icon.IsBackground() ? 15 : (page.GetIconTab(&icon) & 0xFF);
+  const int tab = icon.IsBackground() ? 15 : (tabs.value(&icon, -1) & 0xFF);
   const int layer = icon.LayerID & 0xFF;
   out.append(LowByte(tab | ((layer - 1) * 16 & 0xFF)));
   out.append(LowByte(icon.Code()));
@@ -86,6 +86,16 @@ const TDesignPage* FindOutputPage(const TProject& project, int menuId) {
   return menuId >= 0 && menuId < UKZFormat::MenuCount ? OutputPages(project)[menuId].Page : nullptr;
 }
 
+QHash<const TPageItem*, int> PageIconTabs(const TDesignPage& page) {
+  QHash<const TPageItem*, int> tabs;
+  tabs.reserve(page.Grid.RecordCount());
+  for (int row = 0; row < page.Grid.RecordCount(); ++row) {
+    const TObjectGridRecord& record = page.Grid.Record(row);
+    if (record.Item && !tabs.contains(record.Item)) tabs.insert(record.Item, record.Tab);
+  }
+  return tabs;
+}
+
 bool PageHasIcon(const TDesignPage& page, int iconCode) {
   for (const auto& item : page.ItemList())
     if (item->RIcon && item->RIcon->Code == iconCode) return true;
@@ -95,23 +105,7 @@ bool PageHasIcon(const TDesignPage& page, int iconCode) {
 QByteArray EncodeIHCommand(const QByteArray& head, const TIHInterfaceItem& record, const QString& cmdName) {
   const TIHCmd* command = record.FindCmd(cmdName);
   if (!command) return {};
-  QByteArray bytes = head;
-  try {
-    bytes += ToAnsi(command->Cmd);
-  } catch (const TError& error) {
-    throw TError(QStringLiteral("Icon %1, command %2: %3").arg(record.IconCode).arg(cmdName, error.text()));
-  }
-  int sum = 0x0D;
-  for (const char byte : bytes) sum += static_cast<unsigned char>(byte);
-  bytes.append(LowByte(sum));
-  bytes.append('\x0D');
-  if (bytes.size() > UKZFormat::CommandSize)
-    throw TError(QStringLiteral("Icon %1, command %2 \"%3\" does not fit in UKZ.BIN: with the head, "
-                                "checksum and end mark it takes %4 bytes, at most %5 are allowed.")
-                     .arg(record.IconCode)
-                     .arg(cmdName, command->Cmd)
-                     .arg(bytes.size())
-                     .arg(UKZFormat::CommandSize));
+  QByteArray bytes = IHCommandString(head, record.IconCode, cmdName, command->Cmd);
   bytes.append(QByteArray(UKZFormat::CommandSize - bytes.size(), '\0'));
   return bytes;
 }
@@ -135,7 +129,8 @@ QByteArray BuildUKZBin(const TProject& project) {
     directory.append(LowByte(static_cast<int>(page->ItemList().size())));
 
     for (const auto& layer : page->OSDItemList()) AppendLayerEntry(data, *layer);
-    for (const auto& icon : page->ItemList()) AppendIconEntry(data, *page, *icon);
+    const QHash<const TPageItem*, int> tabs = PageIconTabs(*page);
+    for (const auto& icon : page->ItemList()) AppendIconEntry(data, tabs, *icon);
     if (menu->IsIHInterface) AppendIHSection(data, project, *page);
   }
   return directory + data;

@@ -74,14 +74,6 @@ void LoadLayers(TDesignPage& page, const TPageFileContent* content, const QStrin
   page.ApplyOSDLayers();  // rectangles and layer tree
 }
 
-// Every *.xml of the Menu folder that the save does not write: they would come back as pages
-// on the next load, so the set removes them once the new files are in place.
-void RemoveStalePageFiles(TFileSetWriter& files, const QString& menuFolder, const QSet<QString>& written) {
-  for (const QString& name : ListFolderFiles(menuFolder))
-    if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) && !written.contains(name))
-      files.Remove(menuFolder + name);
-}
-
 }  // namespace
 
 QString PageFileName(const QString& folder, const TMyMenuItem& menu) {
@@ -119,15 +111,25 @@ QByteArray PageFileBytes(const TDesignPage& page) {
 void WritePageFiles(const TProject& project, const QString& folder) {
   TFileSetWriter files(folder);  // journalled: the pages are replaced as a whole, even by a crash
   QSet<QString> written;
+  QStringList emptied;
   const QHash<int, TDesignPage*> pages = project.DesignPagesByMenuID();
   for (const auto& menu : project.MenuList) {
     const TDesignPage* page = pages.value(menu->MenuID);
-    if (!page || page->ItemList().empty()) continue;  // a page without icons has no file
+    if (!page) continue;  // nothing was read for it, so nothing is written or removed
+    if (page->ItemList().empty()) {
+      // A page without icons has no file: the one it had goes once the new files are in place.
+      // A MenuName that cannot be a file name part names no file that could be there.
+      if (IsPlainFileNamePart(menu->MenuName, TEmptyPart::Allowed)) emptied << PageFileName(folder, *menu);
+      continue;
+    }
     const QString fileName = PageFileName(folder, *menu);
     files.Add(fileName, PageFileBytes(*page));
-    written.insert(QFileInfo(fileName).fileName());
+    written.insert(fileName);
   }
-  RemoveStalePageFiles(files, folder + QStringLiteral("Menu/"), written);
+  // Only the files of the project's own menus: any other *.xml in Menu/ (a colleague's page
+  // kept aside, a file of a menu that is not configured) was never read, and stays.
+  for (const QString& fileName : emptied)
+    if (!written.contains(fileName)) files.Remove(fileName);
   files.Commit();
 }
 

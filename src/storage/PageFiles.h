@@ -16,10 +16,11 @@ QString PageFileName(const QString& folder, const TMyMenuItem& menu);
 QByteArray PageFileBytes(const TDesignPage& page);
 
 // Saves every page of a project into folder + "Menu/" as one set: all new files are
-// written completely before any old one is replaced, and the page files no page needs any
-// more (those of pages without icons, and any other *.xml) are removed only after all new
-// ones are in place. A failure throws TError naming the file; until the replacing begins
-// the previous page files stay exactly as they were.
+// written completely before any old one is replaced, and the files of the project's menus
+// whose pages now hold no icons are removed only after all new ones are in place. Any other
+// file in Menu/ stays as it is (the design check page-file-orphan reports the *.xml among
+// them). A failure throws TError naming the file; until the replacing begins the previous
+// page files stay exactly as they were.
 void WritePageFiles(const TProject& project, const QString& folder);
 // Loads every page of a project from its file in folder + "Menu/" (MenuList order); a
 // page of a user menu then gets its movable icons. Icon and layer positions and sizes

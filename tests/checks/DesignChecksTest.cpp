@@ -236,6 +236,12 @@ TEST_F(DesignChecks, EachRuleFindsItsProblemAndNothingElse) {
        {}},
       {"a budget of 1000 bytes", [](TCheckOptions& options) { options.BudgetBytes = 1000; },
        {{"budget", Error, std::nullopt, {}}}},
+      {"two page files of no menu beside those of Main and Setup and a file that is no page",
+       [](TCheckOptions&) {
+         for (const char* name : {"1_Main.xml", "2_Setup.xml", "44_Old.xml", "2_Setup.XML", "notes.txt"})
+           WriteTextFile(TestProject().ProjectPath + "Menu/" + name, "<Root/>");
+       },
+       {{"page-file-orphan", Warning, std::nullopt, {}}, {"page-file-orphan", Warning, std::nullopt, {}}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -280,6 +286,24 @@ TEST_F(DesignChecks, FindingsTellWhereAndWhat) {
   EXPECT_TRUE(list[2]["menu"].isNull());
   EXPECT_TRUE(list[2]["position"].isNull());
   EXPECT_EQ(list[2]["codes"].toArray(), QJsonArray());
+}
+
+// A file named after a MenuID of the project most likely belongs to a renamed menu: the
+// finding names the menu's page file.
+TEST_F(DesignChecks, PageFileOfNoMenuIsNamedWithTheMenuItsIDBelongsTo) {
+  for (const char* name : {"2_Old.xml", "9_Gone.xml", "Lighting.xml", "61.xml"})
+    WriteTextFile(TestProject().ProjectPath + "Menu/" + name, "<Root/>");
+  const std::vector<TFinding> findings = RunDesignChecks(TestProject(), {{"page-file-orphan"}, {}});
+  QStringList lines;
+  for (const TFinding& finding : findings) lines << FindingLine(finding);
+  const QString tail = " belongs to no menu of the project: no page is loaded from it, and saving leaves it as it is.";
+  EXPECT_EQ(lines, QStringList({
+                       "-:-: warning: Menu/2_Old.xml" + tail +
+                           " Menu 2 is named \"Setup\"; its page file is 2_Setup.xml. [page-file-orphan]",
+                       "-:-: warning: Menu/61.xml" + tail + " [page-file-orphan]",
+                       "-:-: warning: Menu/9_Gone.xml" + tail + " [page-file-orphan]",
+                       "-:-: warning: Menu/Lighting.xml" + tail + " [page-file-orphan]",
+                   }));
 }
 
 // The total is that of the files Output Config writes; above 90 % of the budget is a warning,

@@ -11,9 +11,12 @@ struct TRun {
   QString Err;
 };
 
-inline TRun RunCliProcess(const QStringList& arguments, const QString& workingFolder = {}) {
+// stdoutFile: where the program's stdout goes (such as /dev/full) instead of TRun::Out.
+inline TRun RunCliProcess(const QStringList& arguments, const QString& workingFolder = {},
+                          const QString& stdoutFile = {}) {
   QProcess process;
   if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+  if (!stdoutFile.isEmpty()) process.setStandardOutputFile(stdoutFile, QIODevice::Append);
   process.start(QStringLiteral(PW_BIN_DIR "/pagewright-cli"), arguments);
   EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(' ').toStdString();
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -65,6 +66,64 @@ TEST_F(CommandLineFiles, NewThatCannotCopyALibraryFileExitsOneAndLeavesNothingTo
   ASSERT_TRUE(QFile::remove(fifo));
   EXPECT_EQ(RunCommandLine(NewMonitor(project)), 0);
   EXPECT_TRUE(QFileInfo::exists(project + "ProjectConfig.xml"));
+}
+
+// The main menu renamed 主菜单 by a legacy editor on Chinese Windows: MenuConfig.xml in code page
+// 936 without a declaration, the page file renamed to match. Every command finds the page, and
+// says on stderr which file it read as code page 936.
+TEST_F(CommandLineFiles, AMenuConfigInCodePage936WithoutDeclarationKeepsItsPages) {
+  const QString project = root + "p/";
+  ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
+  ASSERT_EQ(RunProcess({"output", project}).first, 0);
+  const QByteArray menuTable = ReadFileBytes(project + "DTP70100/UKZ.BIN");
+  const TRun before = RunCliProcess({"info", project});
+  ASSERT_EQ(before.ExitCode, 0);
+
+  const QString mainMenu = QString::fromUtf8("主菜单");
+  const QString menuConfig = project + "MenuConfig.xml";
+  QByteArray gbk;
+  ASSERT_EQ(ConvertEncoding("GBK", "UTF-8",
+                            ReadFileBytes(menuConfig).replace("MenuName=\"Main\"", "MenuName=\"" + mainMenu.toUtf8() + "\""),
+                            gbk),
+            TConversion::Done);
+  WriteTextFile(menuConfig, gbk);
+  ASSERT_TRUE(QFile::rename(project + "Menu/1_Main.xml", project + "Menu/1_" + mainMenu + ".xml"));
+
+  const QString warning = "pagewright-cli: warning: " + QDir::toNativeSeparators(menuConfig) +
+                          " declares no encoding and is not UTF-8 text";
+  const TRun info = RunCliProcess({"info", project});
+  EXPECT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+  EXPECT_EQ(info.Out, QString(before.Out).replace(QRegularExpression("  1_Main( *)"), "  1_" + mainMenu + "\\1 "));  // one character shorter
+  EXPECT_TRUE(info.Err.contains(warning)) << info.Err.toStdString();
+  const TRun check = RunCliProcess({"check", project, "--rules", "page-file-orphan,bitmap-missing"});
+  EXPECT_EQ(check.ExitCode, 0) << check.Err.toStdString();
+  EXPECT_TRUE(check.Out.contains(": 0 errors, 0 warnings, 0 infos")) << check.Out.toStdString();
+  EXPECT_TRUE(check.Err.contains(warning)) << check.Err.toStdString();
+  const TRun output = RunCliProcess({"output", project});
+  EXPECT_EQ(output.ExitCode, 0) << output.Err.toStdString();
+  EXPECT_TRUE(output.Err.contains(warning)) << output.Err.toStdString();
+  EXPECT_EQ(ReadFileBytes(project + "DTP70100/UKZ.BIN"), menuTable) << "the main page is in the menu table";
+}
+
+// A command whose output cannot be written has failed, as a script that reads it must learn.
+TEST_F(CommandLineFiles, OutputThatCannotBeWrittenToStdoutExitsOneWithTheReason) {
+  ASSERT_TRUE(QFileInfo::exists("/dev/full"));
+  const QString project = root + "p/";
+  ASSERT_EQ(RunProcess(NewMonitor(project)).first, 0);
+  for (const QStringList& arguments : {QStringList{"info", project}, QStringList{"check", project},
+                                       QStringList{"output", project}, QStringList{"check", project, "--format", "json"},
+                                       QStringList{"--help"}}) {
+    const TRun run = RunCliProcess(arguments, {}, "/dev/full");
+    EXPECT_EQ(run.ExitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.Err.endsWith("pagewright-cli: the output could not be written to stdout: No space left on device\n"))
+        << arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
+  }
+  // The same commands into a file that takes them succeed.
+  for (const QStringList& arguments : {QStringList{"info", project}, QStringList{"check", project}}) {
+    const TRun run = RunCliProcess(arguments, {}, root + "out.txt");
+    EXPECT_EQ(run.ExitCode, 0) << arguments.join(' ').toStdString() << ": " << run.Err.toStdString();
+  }
+  EXPECT_TRUE(ReadFileBytes(root + "out.txt").contains("Design check of")) << "the output is all there";
 }
 
 TEST_F(CommandLineFiles, OutputWithAnUnreadablePageExitsOneAndKeepsTheGoodMenuTable) {

@@ -7,6 +7,7 @@
 #include "model/SharedState.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -106,6 +107,45 @@ TEST_F(IHInterfaceFile, MissingFileKeepsListAndHead) {
   TestProject().IH.LoadIHInterface(TestProject().ProjectPath);
   EXPECT_EQ(TestProject().IH.CurrentIHHeadData, QByteArray("!"));
   EXPECT_TRUE(TestProject().IH.IHInterfaceList.empty());
+}
+
+// The one rule of how many bytes a command takes in the device file, which the IH editor
+// applies while the user types and on OK, and Output Config when it writes UKZ.BIN.
+TEST(IHCommandStrings, TakeHeadTextInCodePage936ChecksumAndEndMarkAndFitSixteenBytes) {
+  const QString chinese13 = QString::fromUtf8("开关灯光空调窗帘场景主菜单");
+  ASSERT_EQ(chinese13.size(), 13);
+  const struct {
+    QByteArray Head;
+    QString Text;
+    std::optional<int> Bytes;
+    const char* Refusal;  // the end of the refusal's text; empty when it fits
+  } cases[] = {
+      {":", "ST", 5, ""},
+      {":", "ABCDEFGHIJKLM", 16, ""},
+      {":", "ABCDEFGHIJKLMN", 17, "command Cmd_Open \"ABCDEFGHIJKLMN\" does not fit in UKZ.BIN: with the head, checksum "
+                                   "and end mark it takes 17 bytes, at most 16 are allowed."},
+      {"", "ABCDEFGHIJKLMN", 16, ""},
+      {":", chinese13.left(6) + "A", 16, ""},
+      {":", chinese13.left(7), 17, "takes 17 bytes, at most 16 are allowed."},
+      {":", chinese13, 29, "takes 29 bytes, at most 16 are allowed."},
+      {":", QString::fromUtf8("A\xF0\x9F\x98\x80"), std::nullopt,
+       "command Cmd_Open: The text \"A\xF0\x9F\x98\x80\" cannot be written in the device's character set (code page 936)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    EXPECT_EQ(IHCommandByteCount(c.Head, c.Text), c.Bytes);
+    try {
+      const QByteArray bytes = IHCommandString(c.Head, 28, "Cmd_Open", c.Text);
+      EXPECT_STREQ(c.Refusal, "");
+      EXPECT_EQ(bytes.size(), c.Bytes.value_or(-1));
+      EXPECT_EQ(bytes.right(1), "\x0D");
+    } catch (const TError& error) {
+      EXPECT_TRUE(error.text().startsWith("Icon 28, command Cmd_Open")) << error.text().toStdString();
+      EXPECT_TRUE(QString(c.Refusal).size() > 0 && error.text().endsWith(QString::fromUtf8(c.Refusal)))
+          << error.text().toStdString();
+    }
+  }
+  EXPECT_EQ(IHCommandString(":", 120, "Cmd_Status", "ST").toHex(' '), "3a 53 54 ee 0d");
 }
 
 TEST(IHHelpers, FlagsTypeNamesAndCommandOrder) {

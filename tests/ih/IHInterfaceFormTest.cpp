@@ -388,7 +388,9 @@ TEST_F(IHInterfaceForm, TheHeadIsOneByteOrNone) {
   EXPECT_TRUE(TestProject().IH.CurrentIHHeadData.isEmpty());
 }
 
-TEST_F(IHInterfaceForm, TextsLongerThanTheLimitAreShownWholeAndKeptByOK) {
+// A text from the file that the device file cannot take is shown whole, may be shortened but
+// not lengthened, and OK refuses it as Output Config would until it fits.
+TEST_F(IHInterfaceForm, TextsLongerThanTheLimitAreShownWholeAndOKRefusesThemUntilTheyFit) {
   AddIcon(20, ritSubMenu);
   TIHInterfaceItem* record = AddRecord(20, ihtLighting);
   record->FindCmd("Cmd_Status")->Cmd = "ABCDEFGHIJKLMNOP";  // 16 characters, from the file
@@ -409,9 +411,64 @@ TEST_F(IHInterfaceForm, TextsLongerThanTheLimitAreShownWholeAndKeptByOK) {
 
   form.Edit_IHHeadData()->setText(":");
   form.Btn_OKClick();
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.Errors, QStringList{"Icon 20, command Cmd_Status \"ABCDEFGHIJKLMNO\" does not fit in UKZ.BIN: with the "
+                                   "head, checksum and end mark it takes 18 bytes, at most 16 are allowed."});
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "ABCDEFGHIJKLMNOP");
+  EXPECT_FALSE(QFileInfo::exists(TestProject().ProjectPath + "IHInterface.xml"));
+
+  QTest::keyClick(status, Qt::Key_Backspace);
+  QTest::keyClick(status, Qt::Key_Backspace);
+  form.Btn_OKClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "ABCDEFGHIJKLMNO");
-  EXPECT_TRUE(SavedFile().contains(R"(Cmd="ABCDEFGHIJKLMNO")"));
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "ABCDEFGHIJKLM");
+  EXPECT_TRUE(SavedFile().contains(R"(Cmd="ABCDEFGHIJKLM")"));
+}
+
+// Typing stops where the command's string would no longer fit its 16 bytes in the device file
+// (a Chinese character takes two), and the bytes left beside the edit follow the text and the
+// head.
+TEST_F(IHInterfaceForm, TypingStopsWhereTheCommandNoLongerFitsAndTheBytesLeftAreShown) {
+  AddIcon(20, ritSubMenu);
+  TIHInterfaceItem* record = AddRecord(20, ihtLighting);
+  Place(20);
+  TIHInterfaceForm form(*Page);
+  form.show();
+  TIHFrame* frame = form.Frames().at(0);
+  QLineEdit* status = Control<QLineEdit>(frame, "Edit_Cmd_Status");
+  QLabel* left = Control<QLabel>(frame, "Left_Cmd_Status");
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(Control<QLabel>(frame, "Left_Res_Close")->text(), "7");  // ":lose20", checksum, end mark
+  status->clear();
+  EXPECT_EQ(left->text(), "13");
+  status->setFocus();
+  auto type = [&](const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, status, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  };
+  const QString thirteen = QString::fromUtf8("开关灯光空调窗帘场景主菜单");
+  type(thirteen);  // 29 bytes with head, checksum and end mark
+  EXPECT_EQ(status->text(), thirteen.left(6));
+  EXPECT_EQ(left->text(), "1");
+  type("AB");
+  EXPECT_EQ(status->text(), thirteen.left(6) + "A");
+  EXPECT_EQ(left->text(), "0");
+
+  form.Edit_IHHeadData()->clear();  // no head: one byte more for the text
+  EXPECT_EQ(left->text(), "1");
+  type("B");
+  EXPECT_EQ(status->text(), thirteen.left(6) + "AB");
+  EXPECT_EQ(left->text(), "0");
+
+  // With the head back the text no longer fits: OK gives Output Config's refusal.
+  form.Edit_IHHeadData()->setText(":");
+  EXPECT_EQ(left->text(), "-1");
+  form.Btn_OKClick();
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  EXPECT_EQ(ui.Errors, QStringList{"Icon 20, command Cmd_Status \"" + thirteen.left(6) +
+                                   "AB\" does not fit in UKZ.BIN: with the head, checksum and end mark it takes 17 "
+                                   "bytes, at most 16 are allowed."});
+  EXPECT_EQ(record->FindCmd("Cmd_Status")->Cmd, "atus20");
+  EXPECT_FALSE(QFileInfo::exists(TestProject().ProjectPath + "IHInterface.xml"));
 }
 
 TEST_F(IHInterfaceForm, APageWithoutTheRecordsIconsGivesNoFrames) {

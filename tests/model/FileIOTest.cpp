@@ -194,6 +194,64 @@ TEST_F(FileIO, XmlFilesAreDecodedByTheirDeclaredEncoding) {
   }
 }
 
+// A file that declares no encoding is UTF-8, or else code page 936 as legacy editors on
+// Chinese Windows write it (read as GB18030, which holds every GBK text), with a warning that
+// names the file; text that is neither is refused naming the first byte that cannot be read.
+TEST_F(FileIO, XmlFilesWithoutADeclaredEncodingAreUtf8OrElseCodePage936) {
+  auto encoded = [](const char* encoding, const QString& text) {
+    QByteArray bytes;
+    EXPECT_EQ(ConvertEncoding(encoding, "UTF-8", text.toUtf8(), bytes), TConversion::Done) << encoding;
+    return bytes;
+  };
+  const QString mainMenu = QString::fromUtf8("主菜单");
+  const QString beyondGbk = QString::fromUtf8("\xF0\xA0\x80\x80");  // U+20000: four bytes in GB18030
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString Value;   // of the attribute N; empty when the file is refused
+    int Warned;      // the offset the warning names as the first that is not UTF-8; -1: no warning
+    const char* Error;
+  } cases[] = {
+      {"UTF-8", "<Root N=\"" + mainMenu.toUtf8() + "\"/>", mainMenu, -1, ""},
+      {"ASCII", "<Root N=\"Main\"/>", "Main", -1, ""},
+      {"GBK", "<Root N=\"" + encoded("GBK", mainMenu) + "\"/>", mainMenu, 9, ""},
+      {"GBK after a declaration without encoding",
+       "<?xml version=\"1.0\"?>\n<Root N=\"" + encoded("GBK", mainMenu) + "\"/>", mainMenu, 31, ""},
+      {"GB18030 beyond GBK", "<Root N=\"" + encoded("GB18030", mainMenu + beyondGbk) + "\"/>", mainMenu + beyondGbk,
+       9, ""},
+      {"declared GBK", "<?xml version=\"1.0\" encoding=\"GBK\"?><Root N=\"" + encoded("GBK", mainMenu) + "\"/>",
+       mainMenu, -1, ""},
+      {"neither UTF-8 nor GB18030", "<Root N=\"" + encoded("GBK", mainMenu) + "\xFF\"/>", "", -1,
+       "is neither UTF-8 nor code page 936 (GB18030) text: the first byte GB18030 cannot read is 0xFF at offset 15 "
+       "(the first UTF-8 cannot read is at offset 9)."},
+      {"a GBK character cut short by the end", "<Root/>" + encoded("GBK", mainMenu).left(5), "", -1,
+       "the first byte GB18030 cannot read is 0xB5 at offset 11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TScriptedUserInterface ui;
+    const QString file = WriteTextFile(root + "decode.xml", c.Bytes);
+    pugi::xml_document doc;
+    try {
+      LoadXmlFile(doc, file);
+      EXPECT_EQ(XmlText(XmlRoot(doc, file), "N", file), c.Value);
+    } catch (const TError& error) {
+      EXPECT_STRNE(c.Error, "") << error.text().toStdString();
+      EXPECT_TRUE(error.text().startsWith(file + ": the file declares no encoding, and it ")) << error.text().toStdString();
+      EXPECT_TRUE(error.text().contains(c.Error)) << error.text().toStdString();
+    }
+    if (c.Warned >= 0) {
+      ASSERT_EQ(ui.StatusWarnings.size(), 1);
+      EXPECT_EQ(ui.StatusWarnings[0], QString("%1 declares no encoding and is not UTF-8 text (the byte at offset %2 is "
+                                              "not): it was read in code page 936 (GB18030).")
+                                          .arg(file)
+                                          .arg(c.Warned));
+    } else {
+      EXPECT_EQ(ui.StatusWarnings, QStringList());
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
+#include "storage/LibraryConfig.h"
 #include "storage/PageFiles.h"
 
 #include <QDir>
@@ -89,6 +90,45 @@ TEST_F(PageFiles, MenuWithAnEmptyNameKeepsItsPageInIDUnderscoreXml) {
   const TDesignPage* page = TestProject().FindDesignPage(5);
   ASSERT_EQ(page->ItemList().size(), 1u);
   EXPECT_EQ(page->ItemList()[0]->Bounds(), QRect(300, 200, 40, 40));
+}
+
+// A project a legacy editor on Chinese Windows wrote: MenuConfig.xml names the menu 主菜单 in
+// code page 936 without declaring it, and the page file, named in the file system's UTF-8 as
+// usual, carries a comment in code page 936 too. The menu keeps its name, its page finds its
+// icons, each file read so is named in a warning, and a save keeps the page in its file.
+TEST_F(PageFiles, MenuConfigInCodePage936WithoutDeclarationFindsItsPageFile) {
+  const QString mainMenu = QString::fromUtf8("主菜单");
+  auto gbk = [](const QString& text) {
+    QByteArray bytes;
+    EXPECT_EQ(ConvertEncoding("GBK", "UTF-8", text.toUtf8(), bytes), TConversion::Done);
+    return bytes;
+  };
+  const QString menuConfig = WriteTextFile(TestProject().ProjectPath + "MenuConfig.xml",
+                                           gbk("<Root>\r\n  <Menu MenuID=\"1\" MenuName=\"" + mainMenu +
+                                               "\" BackgroundGroup=\"0\" IsIHInterface=\"0\" />\r\n</Root>\r\n"));
+  const QString pageFile = WriteTextFile(MenuFile("1_" + mainMenu + ".xml"),
+                                         gbk("<Root>\r\n  <!-- " + mainMenu + " -->\r\n"
+                                             "  <Icon TabIndex=\"0\" Code=\"2\" Left=\"100\" Top=\"60\" LayerID=\"2\" />\r\n"
+                                             "  <Icon TabIndex=\"1\" Code=\"1\" Left=\"200\" Top=\"60\" LayerID=\"2\" />\r\n"
+                                             "</Root>\r\n"));
+  TestProject().MenuList.clear();
+  TScriptedUserInterface ui;
+  ReadMenuConfig(TestProject());
+  ASSERT_EQ(TestProject().MenuList.size(), 1u);
+  EXPECT_EQ(TestProject().MenuList[0]->MenuName, mainMenu);
+  CreatePages();
+  LoadPageFiles(TestProject(), TestProject().ProjectPath);
+  const TDesignPage* page = TestProject().FindDesignPage(1);
+  ASSERT_EQ(page->ItemList().size(), 2u);
+  EXPECT_EQ(page->ItemList()[0]->Code(), 2);
+  EXPECT_EQ(page->ItemList()[1]->Bounds(), QRect(200, 60, 40, 40));
+  ASSERT_EQ(ui.StatusWarnings.size(), 2);
+  EXPECT_TRUE(ui.StatusWarnings[0].startsWith(menuConfig + " declares no encoding")) << ui.StatusWarnings[0].toStdString();
+  EXPECT_TRUE(ui.StatusWarnings[1].startsWith(pageFile + " declares no encoding")) << ui.StatusWarnings[1].toStdString();
+
+  WritePageFiles(TestProject(), TestProject().ProjectPath);
+  EXPECT_EQ(MenuFolderEntries(), QStringList{"1_" + mainMenu + ".xml"});
+  EXPECT_TRUE(ReadFileBytes(pageFile).contains("<Icon TabIndex=\"1\" Code=\"1\" Left=\"200\" Top=\"60\" LayerID=\"2\" />"));
 }
 
 TEST_F(PageFiles, PositionsOutsideTheCoordinateRangeAreRefusedNamingFileRecordAndValue) {
@@ -276,15 +316,26 @@ TEST_F(PageFiles, APageFileThatCannotBeReadStopsTheLoadWithTheReason) {
   }
 }
 
-TEST_F(PageFiles, SaveRemovesFilesNoPageNeedsOnlyAfterwards) {
+// A save removes the file of a menu whose page lost its last icon, and nothing it never read:
+// a file of no menu (a page kept aside, one of another project, one whose name the menu list
+// spells differently) may be all that is left of someone's work.
+TEST_F(PageFiles, SaveRemovesOnlyTheFilesOfItsOwnMenusWhosePagesHoldNoIcons) {
   CreateEditedPages();
   WritePageFiles(TestProject(), TestProject().ProjectPath);
-  WriteTextFile(MenuFile("44_Old.xml"), "<Root/>");
-  WriteTextFile(MenuFile("notes.txt"), "kept");
-  // Page 12 loses its last icon.
+  const QStringList strangers = {"44_Old.xml", "12_settings.xml", "1_Main.XML", QString::fromUtf8("1_主菜单.xml"),
+                                 "notes.txt"};
+  for (const QString& name : strangers) WriteTextFile(MenuFile(name), "<Root/>");
+  // Page 12 loses its last icon; a menu whose name cannot be a file name has an empty page.
   TestProject().ReplaceDesignPage(1, 12);
+  AddRegistryMenu(7, "a/b");
+  TestProject().AddDesignPage(7);
   WritePageFiles(TestProject(), TestProject().ProjectPath);
-  EXPECT_EQ(MenuFolderEntries(), QStringList({"1_Main.xml", "notes.txt"}));
+  QStringList expected = strangers + QStringList{"1_Main.xml"};
+  QStringList entries = MenuFolderEntries();
+  expected.sort();
+  entries.sort();
+  EXPECT_EQ(entries, expected);
+  for (const QString& name : strangers) EXPECT_EQ(ReadFileBytes(MenuFile(name)), "<Root/>") << name.toStdString();
 }
 
 TEST_F(PageFiles, FailedWriteLeavesThePreviousFilesAsTheyWere) {

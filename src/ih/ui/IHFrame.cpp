@@ -1,6 +1,7 @@
 #include "ih/ui/IHFrame.h"
 
 #include "editor/Project.h"
+#include "ih/IHData.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -9,9 +10,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -44,16 +48,76 @@ QString GroupBoxStyle(bool chosen) {
                 : QStringLiteral("QGroupBox#GroupBox { border: 1px solid rgb(160, 160, 160); border-radius: 6px; }");
 }
 
-QLineEdit* MakeCommandEdit(QWidget* parent, const QString& cmdName) {
-  auto* edit = new QLineEdit(parent);
+// Refuses typing after which the command string would not fit the device file's
+// IHCommandStringSize bytes, or would hold a character code page 936 cannot write. A text
+// that is already longer (given by ShowWholeText, from the file) may be shortened but never
+// lengthened, as with the character limit.
+class TCommandByteLimit : public QValidator {
+ public:
+  TCommandByteLimit(QLineEdit* edit, std::function<QByteArray()> head) : QValidator(edit), FHead(std::move(head)) {
+    // The text the edit holds, once accepted (typed or given by setText).
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { FShown = text; });
+  }
+
+  State validate(QString& input, int&) const override {
+    const QByteArray head = FHead();
+    const std::optional<int> bytes = IHCommandByteCount(head, input);
+    const std::optional<int> shown = IHCommandByteCount(head, FShown);
+    if (!shown)  // a text code page 936 cannot write: editing may only take characters away
+      return input.size() < FShown.size() ? Intermediate : (bytes && *bytes <= IHCommandStringSize ? Acceptable : Invalid);
+    if (!bytes) return Invalid;
+    return *bytes <= std::max(IHCommandStringSize, *shown) ? Acceptable : Invalid;
+  }
+
+ private:
+  std::function<QByteArray()> FHead;
+  QString FShown;
+};
+
+}  // namespace
+
+QLineEdit* TIHFrame::MakeCommandEdit(const QString& cmdName) {
+  auto* edit = new QLineEdit(FGroupBox);
   edit->setObjectName(QStringLiteral("Edit_") + cmdName);
   LimitTyping(edit, TIHFrame::CommandLength);
+  edit->setValidator(new TCommandByteLimit(edit, [this] { return Head(); }));
   edit->setToolTip(cmdName);
   edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(TIHFrame::CommandLength, QLatin1Char('0'))) + 10);
+  connect(edit, &QLineEdit::textChanged, this, [this, edit] { ShowBytesLeft(edit); });
   return edit;
 }
 
-}  // namespace
+QLabel* TIHFrame::MakeBytesLeftLabel(const QString& cmdName) {
+  auto* label = new QLabel(FGroupBox);
+  label->setObjectName(QStringLiteral("Left_") + cmdName);
+  label->setToolTip(QStringLiteral("Bytes left of the command's %1 in the device file (with the interface head, "
+                                   "checksum and end mark; a Chinese character takes 2)")
+                        .arg(IHCommandStringSize));
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+  return label;
+}
+
+void TIHFrame::ShowBytesLeft(const QLineEdit* edit) {
+  auto* label = FGroupBox->findChild<QLabel*>(QStringLiteral("Left_") + edit->objectName().mid(5));
+  if (!label) return;
+  const std::optional<int> bytes = IHCommandByteCount(Head(), edit->text());
+  const int left = bytes ? IHCommandStringSize - *bytes : 0;
+  label->setText(bytes ? QString::number(left) : QStringLiteral("?"));
+  // Red where the device file cannot take the command: OK refuses it.
+  label->setStyleSheet(bytes && left >= 0 ? QString() : QStringLiteral("color: #c00000;"));
+}
+
+void TIHFrame::SetHead(std::function<QByteArray()> head) {
+  FHead = std::move(head);
+  UpdateBytesLeft();
+}
+
+void TIHFrame::UpdateBytesLeft() {
+  for (const QLineEdit* edit : FGroupBox->findChildren<QLineEdit*>()) ShowBytesLeft(edit);
+}
+
+QByteArray TIHFrame::Head() const { return FHead ? FHead() : FProject.IH.CurrentIHHeadData; }
 
 void LimitTyping(QLineEdit* edit, int limit) {
   edit->setMaxLength(limit);
@@ -100,9 +164,9 @@ TIHFrame::TIHFrame(TIHInterfaceType type, TProject& project, QWidget* parent)
   iconColumn->addStretch();
 
   FGrid = new QGridLayout;
-  FGrid->setHorizontalSpacing(6);
+  FGrid->setHorizontalSpacing(4);
   FGrid->setVerticalSpacing(4);
-  FGrid->setColumnMinimumWidth(2, 8);  // gap before the "Res_" column
+  FGrid->setColumnMinimumWidth(3, 8);  // gap before the "Res_" column
 
   auto* groupLayout = new QHBoxLayout(FGroupBox);
   groupLayout->setContentsMargins(8, 6, 8, 6);
@@ -122,17 +186,19 @@ void TIHFrame::AddCommandRow(const QString& caption, const QString& cmdName) {
   auto* check = new QCheckBox(caption, FGroupBox);
   check->setObjectName(QStringLiteral("CB_") + cmdName);
   FGrid->addWidget(check, FCommandRows, 0);
-  FGrid->addWidget(MakeCommandEdit(FGroupBox, cmdName), FCommandRows, 1);
+  FGrid->addWidget(MakeCommandEdit(cmdName), FCommandRows, 1);
+  FGrid->addWidget(MakeBytesLeftLabel(cmdName), FCommandRows, 2);
   ++FCommandRows;
   PackRowsAtTop();
 }
 
 void TIHFrame::AddResponseEdit(const QString& cmdName) {
   auto* label = new QLabel(cmdName, FGroupBox);
-  auto* edit = MakeCommandEdit(FGroupBox, cmdName);
+  auto* edit = MakeCommandEdit(cmdName);
   label->setBuddy(edit);
-  FGrid->addWidget(label, FResponseRows, 3);
-  FGrid->addWidget(edit, FResponseRows, 4);
+  FGrid->addWidget(label, FResponseRows, 4);
+  FGrid->addWidget(edit, FResponseRows, 5);
+  FGrid->addWidget(MakeBytesLeftLabel(cmdName), FResponseRows, 6);
   ++FResponseRows;
   PackRowsAtTop();
 }
@@ -156,6 +222,13 @@ void TIHFrame::DoInitVCLValue() {
 void TIHFrame::DoSaveVCLValue() {
   if (TIHInterfaceItem* record = FProject.IH.FindIHItemByCode(FIconCode))
     for (const auto& cmd : record->CmdList) SetIHVCLValue(*cmd);
+}
+
+void TIHFrame::CheckCommandsFit(const QByteArray& head) const {
+  if (const TIHInterfaceItem* record = FProject.IH.FindIHItemByCode(FIconCode))
+    for (const auto& cmd : record->CmdList)
+      if (const auto* edit = FGroupBox->findChild<QLineEdit*>(QStringLiteral("Edit_") + cmd->CmdName))
+        IHCommandString(head, FIconCode, cmd->CmdName, edit->text());
 }
 
 void TIHFrame::GetIHVCLValue(const TIHCmd& aCmd) {

@@ -6,6 +6,7 @@
 #include "ih/IHData.h"
 
 #include <QFrame>
+#include <functional>
 
 class QGridLayout;
 class QGroupBox;
@@ -35,12 +36,20 @@ class TIHFrame : public QFrame {
     FIconCode = iconCode;
     FChosen = chosen;
   }
+  // The interface head the command strings are counted with (the project's until set): the
+  // editor gives the head being edited.
+  void SetHead(std::function<QByteArray()> head);
+  // Shows each command's bytes left again (after the head changed).
+  void UpdateBytesLeft();
 
   // Fills the frame from the icon's IH record: code, picture (lime outline and border when it
   // is the chosen icon) and every command.
   void DoInitVCLValue();
   // Writes the controls back into the icon's IH record.
   void DoSaveVCLValue();
+  // Throws TError, as Output Config refuses it, for the first command whose text in the
+  // controls does not fit the device file with that head (IHCommandString).
+  void CheckCommandsFit(const QByteArray& head) const;
   // Shows one command in the controls named after it.
   void GetIHVCLValue(const TIHCmd& aCmd);
   // Takes one command from the controls named after it; a command without a control of its
@@ -51,15 +60,24 @@ class TIHFrame : public QFrame {
   QLabel* Image_Icon() const { return FImageIcon; }
   QLabel* Label_IconCode() const { return FLabelIconCode; }
 
-  // Edit boxes hold at most this many characters.
+  // Edit boxes hold at most this many characters, and only as many as fit the command string
+  // of the device file (IHCommandStringSize bytes with the head, checksum and end mark, the
+  // text in code page 936): typing that would not fit is refused. Beside each edit, the label
+  // "Left_" + command name shows the bytes left.
   static constexpr int CommandLength = 13;
   static constexpr int IconSize = 56;
 
  private:
-  // One "Cmd_" row: the check box "CB_" + name with its caption, then the edit "Edit_" + name.
+  // One "Cmd_" row: the check box "CB_" + name with its caption, then the edit "Edit_" + name
+  // and its bytes left.
   void AddCommandRow(const QString& caption, const QString& cmdName);
   // One "Res_" edit in the third column, under the previous one, labelled with its name.
   void AddResponseEdit(const QString& cmdName);
+  // A command's edit with its typing limits, and the label of its bytes left.
+  QLineEdit* MakeCommandEdit(const QString& cmdName);
+  QLabel* MakeBytesLeftLabel(const QString& cmdName);
+  void ShowBytesLeft(const QLineEdit* edit);
+  QByteArray Head() const;
   void ShowIconPicture(bool chosen);
   void PackRowsAtTop();
 
@@ -73,4 +91,5 @@ class TIHFrame : public QFrame {
   QLabel* FImageIcon = nullptr;
   QLabel* FLabelIconCode = nullptr;
   QGridLayout* FGrid = nullptr;
+  std::function<QByteArray()> FHead;
 };

@@ -71,6 +71,10 @@ TIHInterfaceForm::TIHInterfaceForm(TDesignPage& page, QWidget* owner)
 
   ShowWholeText(FEditIHHeadData, FromAnsi(FProject.IH.CurrentIHHeadData), HeadLength);
   CreateFrames();
+  // Every command string holds the head: its bytes left follow it.
+  connect(FEditIHHeadData, &QLineEdit::textChanged, this, [this] {
+    for (TIHFrame* frame : FFrames) frame->UpdateBytesLeft();
+  });
   frameLayout->addStretch();
   FHeightSum = std::min(FHeightSum + BottomPanelHeight, MaxClientHeight);
   setFixedSize(ClientWidth, FHeightSum);
@@ -88,6 +92,7 @@ void TIHInterfaceForm::CreateFrames() {
       frame->setObjectName(QStringLiteral("IHI_") + QString::number(position));
       FFrameHolder->layout()->addWidget(frame);
       frame->SetIconCode(record->IconCode, record->IconCode == chosen);
+      frame->SetHead([this] { return EditedHead(); });
       frame->setVisible(true);
       frame->DoInitVCLValue();
       FHeightSum += frame->height();
@@ -101,12 +106,22 @@ void TIHInterfaceForm::ApplyAndSave() {
   if (head.size() > HeadLength)
     throw TError(QStringLiteral("The interface head \"%1\" takes %2 bytes; it must be a single byte.")
                      .arg(FEditIHHeadData->text(), QString::number(head.size())));
+  // What Output Config would refuse is refused here, with its words, before anything is kept.
+  for (const TIHFrame* frame : FFrames) frame->CheckCommandsFit(head);
   TProject* project = &FProject;
   auto step = EditIHInterface(FProject.IH, [project] { return project->ProjectPath; }, [this, &head] {
     FProject.IH.CurrentIHHeadData = head;
     for (TIHFrame* frame : FFrames) frame->DoSaveVCLValue();  // a later frame of the same icon wins
   });
   if (step) FProject.PushSavedStep(std::move(step));
+}
+
+QByteArray TIHInterfaceForm::EditedHead() const {
+  try {
+    return ToAnsi(FEditIHHeadData->text());
+  } catch (const TError&) {
+    return FEditIHHeadData->text().toUtf8();
+  }
 }
 
 void TIHInterfaceForm::Btn_OKClick() {

@@ -47,6 +47,9 @@ class TIHInterfaceForm : public QDialog {
  private:
   void CreateFrames();
   void ApplyAndSave();
+  // The head being edited as the device file would hold it; one code page 936 cannot write
+  // counts with its UTF-8 bytes (OK refuses it).
+  QByteArray EditedHead() const;
 
   TDesignPage& FPage;
   TProject& FProject;
