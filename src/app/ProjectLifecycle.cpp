@@ -353,10 +353,12 @@ void TProjectLifecycle::Autosave() {
   if (!FKeepsRecovery || !FProject || !FProject->IsModified()) return;
   try {
     WriteRecovery(*FProject);
-    UserInterface().ShowStatusWarning(QString());
+    if (FAutosaveFailed) UserInterface().ShowStatusWarning(QString());  // only its own warning goes
+    FAutosaveFailed = false;
   } catch (const std::exception& error) {
     // One line in the status bar, not a dialog a minute: the work stays in memory.
     UserInterface().ShowStatusWarning(QStringLiteral("Unsaved work could not be kept: %1").arg(QString::fromUtf8(error.what())));
+    FAutosaveFailed = true;
   }
 }
 

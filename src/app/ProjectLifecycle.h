@@ -109,6 +109,7 @@ class TProjectLifecycle {
   bool FLocksProjects = false;
   bool FKeepsRecovery = false;
   QTimer FAutosaveTimer;
+  bool FAutosaveFailed = false;  // its warning is in the status bar
   std::unique_ptr<QLockFile> FLock;  // held while a project is open
   QString FLockedFolder;
   QObject FWatcher;  // receiver of the project's signals: gone with the lifecycle

@@ -1,7 +1,7 @@
 #include "checks/DesignChecks.h"
 
 #include "checks/CheckedProject.h"
-#include "checks/OverlapSweep.h"
+#include "editor/OverlapSweep.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "editor/PlacementValidation.h"

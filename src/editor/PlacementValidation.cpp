@@ -1,12 +1,12 @@
 #include "editor/PlacementValidation.h"
 
 #include "editor/DesignPage.h"
+#include "editor/OverlapSweep.h"
 #include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
 #include "model/WindowMessages.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -46,35 +46,14 @@ QString PlacementErrorText(int codeA, int codeB, const TMyMenuItem& menu) {
 namespace {
 
 // The first two icons of a page, in the order of its item list, that take part in the overlap
-// test and overlap: the pair a check of every icon against every other would find first. The
-// icons are swept by their left edge, so a page of thousands of icons costs n log n.
+// test and overlap: the pair a check of every icon against every other would find first.
 std::optional<std::pair<const TPageItem*, const TPageItem*>> FirstOverlappingPair(const TDesignPage& page) {
-  std::vector<std::pair<size_t, const TPageItem*>> items;  // list position, icon
+  std::vector<const TPageItem*> icons;
   for (const auto& item : page.ItemList())
-    if (TakesPartInOverlapTest(*item)) items.emplace_back(items.size(), item.get());
-  // Icons without a size of at least zero are compared with every icon.
-  auto regular = [](const TPageItem* item) { return item->Width >= 0 && item->Height >= 0; };
-  std::vector<std::pair<size_t, const TPageItem*>> sorted;
-  for (const auto& entry : items)
-    if (regular(entry.second)) sorted.push_back(entry);
-  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second->Left < b.second->Left; });
-  std::optional<std::pair<size_t, size_t>> best;
-  auto consider = [&](size_t a, size_t b) {
-    const std::pair<size_t, size_t> pair = std::minmax(a, b);
-    if (!best || pair < *best) best = pair;
-  };
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    const qint64 right = qint64(sorted[i].second->Left) + sorted[i].second->Width;
-    for (size_t j = i + 1; j < sorted.size() && sorted[j].second->Left < right; ++j)
-      if (ItemsOverlap(*sorted[i].second, *sorted[j].second)) consider(sorted[i].first, sorted[j].first);
-  }
-  for (const auto& odd : items) {
-    if (regular(odd.second)) continue;
-    for (const auto& other : items)
-      if (other.first != odd.first && ItemsOverlap(*odd.second, *other.second)) consider(odd.first, other.first);
-  }
-  if (!best) return std::nullopt;
-  return std::make_pair(items[best->first].second, items[best->second].second);
+    if (TakesPartInOverlapTest(*item)) icons.push_back(item.get());
+  const std::vector<std::pair<std::size_t, std::size_t>> pairs = OverlappingPairs(icons);
+  if (pairs.empty()) return std::nullopt;
+  return std::make_pair(icons[pairs.front().first], icons[pairs.front().second]);
 }
 
 }  // namespace

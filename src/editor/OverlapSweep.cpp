@@ -1,4 +1,4 @@
-#include "checks/OverlapSweep.h"
+#include "editor/OverlapSweep.h"
 
 #include "editor/DesignPage.h"
 #include "editor/PlacementValidation.h"

@@ -2,7 +2,7 @@
 // on layouts that stress its edges: touching icons, icons of no width or height, sizes below
 // zero, icons at the ends of the int range, one icon over all others, a column sharing one
 // horizontal extent.
-#include "checks/OverlapSweep.h"
+#include "editor/OverlapSweep.h"
 #include "editor/DesignPage.h"
 #include "editor/PlacementValidation.h"
 
