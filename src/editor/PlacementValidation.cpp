@@ -4,7 +4,6 @@
 #include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -90,9 +89,9 @@ std::optional<TPlacementProblem> FindIconPlacementProblem(const TProject& projec
   return std::nullopt;
 }
 
-bool CheckIconPlacement(const TProject& project) {
+bool CheckIconPlacement(TProject& project) {
   if (const std::optional<TPlacementProblem> problem = FindIconPlacementProblem(project)) {
-    PostToMainWindow(WM_CHANGEMENU, problem->MenuID);
+    emit project.showMenuRequested(problem->MenuID);
     ShowError(problem->Text);
   }
   return true;

@@ -11,7 +11,6 @@
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
-#include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
 #include "simulator/ui/PreviewFrame.h"
 
@@ -302,24 +301,22 @@ TEST_F(ShellTest, LibraryOffersOnlyTheIconsOfTheCurrentUserMenu) {
   EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty());
 }
 
-TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject) {
+TEST_F(ShellTest, ProjectRequestsSwitchPagesShowTheStartPictureAndMarkTheProject) {
   MakeWorld(ThreeMenus());
   Open(project);
-  PostToMainWindow(WM_CHANGEMENU, 12);
+  emit Project().showMenuRequested(12);
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 12);
-  PostToMainWindow(WM_CHANGEMENU, 99);  // unknown: ignored
+  emit Project().showMenuRequested(99);  // unknown: ignored
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 12);
 
-  PostToMainWindow(WM_SHOWMAINPANEL, 1);
+  emit Project().startPictureRequested(true);
+  EXPECT_FALSE(window->StartPictureShown()) << "shown once the running handler has returned";
   ProcessPostedMessages();
   EXPECT_TRUE(window->StartPictureShown());
   EXPECT_FALSE(window->Panel_Show()->StartHintShown()) << "a project is open: nothing to begin";
-  PostToMainWindow(WM_SHOWMAINPANEL, 2);  // other values are ignored
-  ProcessPostedMessages();
-  EXPECT_TRUE(window->StartPictureShown());
-  PostToMainWindow(WM_SHOWMAINPANEL, 0);
+  emit Project().startPictureRequested(false);
   ProcessPostedMessages();
   EXPECT_FALSE(window->StartPictureShown());
 
