@@ -1,5 +1,5 @@
 // The main window: presenting and closing a project, page management, the window's states,
-// the status bar, the library filter, the tool-window geometry and the window messages.
+// the status bar, the library filter, the tool-window geometry and the project's requests.
 #include "ShellFixture.h"
 
 #include "app/ui/FolderEdit.h"
@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -299,6 +300,25 @@ TEST_F(ShellTest, LibraryOffersOnlyTheIconsOfTheCurrentUserMenu) {
   EXPECT_EQ(VisibleCodes(window->Panel_Left()), QList<int>({3, 7}));
   window->DesignPager()->setCurrentIndex(2);
   EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty());
+}
+
+// "Go to Link Menu" on a page: the window shows the linked menu's page once the popup's
+// handler has returned.
+TEST_F(ShellTest, GoToLinkMenuShowsTheLinkedPage) {
+  MakeWorld(TProjectFixture::Small());
+  Open(project);
+  TDesignFrame* frame = window->FindDesignFrame(1);
+  ASSERT_TRUE(frame);
+  TDesignPage* page = frame->Page();
+  const auto link = std::find_if(page->ItemList().begin(), page->ItemList().end(),
+                                 [](const auto& item) { return item->Code() == 2; });  // a SubMenu icon linking to menu 2
+  ASSERT_NE(link, page->ItemList().end());
+  page->SelectImageItem(link->get(), false);
+  frame->Menu_LinkMenu()->trigger();
+  EXPECT_EQ(Project().CurrentMenuID, 1);
+  ProcessPostedMessages();
+  EXPECT_EQ(Project().CurrentMenuID, 2);
+  EXPECT_EQ(window->DesignPager()->currentIndex(), 1);
 }
 
 TEST_F(ShellTest, ProjectRequestsSwitchPagesShowTheStartPictureAndMarkTheProject) {

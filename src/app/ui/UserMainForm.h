@@ -2,7 +2,7 @@
 // The application's only top-level window: the main menu, the "Library" panel, the tab pager
 // with one design page per menu, the status bar and the start picture. It is the project
 // lifecycle's view, the user interface (message boxes and choosers) and the receiver of the
-// window messages addressed to the main window.
+// open project's requests (show a menu, a replaced bitmap, the start picture).
 #include "app/ProjectLifecycle.h"
 #include "app/ProjectView.h"
 #include "model/Messages.h"
