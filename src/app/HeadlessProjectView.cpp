@@ -6,7 +6,6 @@
 #include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 TProjectInfoResult THeadlessProjectView::ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) {
   if (ProjectInfoAnswers.empty()) return {};
@@ -41,20 +40,11 @@ void THeadlessProjectView::PresentProject(TProject& project, const QString& fold
 
 THeadlessMessageReceiver::THeadlessMessageReceiver(TProjectLifecycle& lifecycle)
     : FLifecycle(lifecycle) {
-  SetMainWindowTarget(this);
+  connect(&lifecycle, &TProjectLifecycle::showMenuRequested, this,
+          [this](int menuId) { RunGuarded([&] { ShowMenu(menuId); }); }, Qt::QueuedConnection);
 }
 
-THeadlessMessageReceiver::~THeadlessMessageReceiver() {
-  if (MainWindowTarget() == this) SetMainWindowTarget(nullptr);
-}
-
-bool THeadlessMessageReceiver::event(QEvent* event) {
-  const int type = static_cast<int>(event->type());
-  if (type != WM_CHANGEMENU) return QObject::event(event);
-  const qintptr wParam = static_cast<TWindowMessage*>(event)->WParam;
-  RunGuarded([&] {
-    if (TProject* project = FLifecycle.Project())
-      if (TDesignPage* page = MenuPage(*project, static_cast<int>(wParam))) ActivatePageData(*project, page);
-  });
-  return true;
+void THeadlessMessageReceiver::ShowMenu(int menuId) {
+  if (TProject* project = FLifecycle.Project())
+    if (TDesignPage* page = MenuPage(*project, menuId)) ActivatePageData(*project, page);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The project lifecycle without windows: a view made of the data steps alone, and a
-// stand-in for the main window that receives the posted window messages. Used by the
-// command-line tool and the tests.
+// stand-in for the main window that follows the open project's requests to show a menu.
+// Used by the command-line tool and the tests.
 #include "app/ProjectInfo.h"
 #include "app/ProjectView.h"
 
@@ -36,16 +36,15 @@ class THeadlessProjectView : public IProjectView {
   QString DirtyIndicator;
 };
 
-// Set as the main-window target while it lives: WM_CHANGEMENU activates the data of that
-// menu's page in the open project.
+// While it lives, the lifecycle's showMenuRequested (queued: once the running handler has
+// returned) activates the data of that menu's page in the open project, as the main window
+// switches to its tab.
 class THeadlessMessageReceiver : public QObject {
  public:
   explicit THeadlessMessageReceiver(TProjectLifecycle& lifecycle);
-  ~THeadlessMessageReceiver() override;
-
- protected:
-  bool event(QEvent* event) override;
 
  private:
+  void ShowMenu(int menuId);
+
   TProjectLifecycle& FLifecycle;
 };

@@ -10,7 +10,6 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 #include "storage/PageFiles.h"
 #include "storage/ProjectConfig.h"
 #include "storage/ProjectFolder.h"
@@ -273,7 +272,7 @@ void TProjectLifecycle::SaveProject(const QString& folder) {
   // Overlapping icons are reported before any file is touched; the user may save them anyway
   // (the work is kept, and the overlap stays a finding of the design checks).
   if (const std::optional<TPlacementProblem> problem = FindIconPlacementProblem(*FProject)) {
-    PostToMainWindow(WM_CHANGEMENU, problem->MenuID);
+    emit FProject->showMenuRequested(problem->MenuID);
     if (UserInterface().AskChoice(problem->Text + QStringLiteral("\n\nSave anyway?"),
                                   {QStringLiteral("Save Anyway"), QStringLiteral("Cancel")}) != 0)
       throw TAbort();
@@ -418,6 +417,7 @@ void TProjectLifecycle::ShowModified() {
 void TProjectLifecycle::WatchProjectChanges() {
   FProject->RecordHistory();  // from now on every page operation is a step that can be undone
   QObject::connect(FProject.get(), &TProject::modifiedChanged, &FWatcher, [this] { ShowModified(); });
+  QObject::connect(FProject.get(), &TProject::showMenuRequested, this, &TProjectLifecycle::showMenuRequested);
   QObject::connect(FProject.get(), &TProject::contentChanged, &FWatcher, [this] {
     FView.ProjectStateChanged();
     // Kept at most a minute after the first unsaved change, however busy the user is.

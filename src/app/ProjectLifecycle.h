@@ -20,10 +20,12 @@
 // The lock file an open project holds in its folder (host and process id inside).
 inline const QString ProjectLockName = QStringLiteral(".pagewright.lock");
 
-class TProjectLifecycle {
+class TProjectLifecycle : public QObject {
+  Q_OBJECT
+
  public:
   explicit TProjectLifecycle(IProjectView& view);
-  ~TProjectLifecycle();
+  ~TProjectLifecycle() override;
 
   // The open project, or nullptr when none is open. It lives from a successful open until
   // the project is closed (or another opens).
@@ -79,12 +81,18 @@ class TProjectLifecycle {
   // The open project's undo stack (nullptr while none is open). Its clean state is "saved".
   QUndoStack* UndoStack() const { return FProject ? &FProject->UndoStack() : nullptr; }
 
+ signals:
+  // The open project asks for the page of a menu to be shown (TProject::showMenuRequested,
+  // passed on as it is emitted). The windows connect it queued and ignore a menu that the
+  // project they show has no page for.
+  void showMenuRequested(int menuId);
+
  private:
   void CloseProject(const QString& saveFolder);
   // Back to the no-project state after a load that failed.
   void DiscardProject();
   void ShowNoProject();
-  // Listens to the freshly loaded project's changes.
+  // Listens to the freshly loaded project's changes and passes on its requests to show a menu.
   void WatchProjectChanges();
   // The dirty indicator shows whether the open project has unsaved changes.
   void ShowModified();

@@ -3,7 +3,6 @@
 #include "ih/IHData.h"
 #include "editor/Project.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 #include <Qt>
 #include <algorithm>
@@ -343,7 +342,7 @@ void TDesignPage::AlignSelectedEdges(int direction) {
 
 void TDesignPage::GoToLinkMenu() {
   if (FSelectItemList.size() != 1) return;
-  if (const int menuId = FSelectItemList.front()->LinkedMenuID()) PostToMainWindow(WM_CHANGEMENU, menuId);
+  if (const int menuId = FSelectItemList.front()->LinkedMenuID()) emit FProject.showMenuRequested(menuId);
 }
 
 bool TDesignPage::PrepareIHInterfaceEdit() const { return FSelectItemList.size() == 1; }

@@ -183,7 +183,8 @@ class TDesignPage : public QObject {
   // Lines up the selection on its leftmost, rightmost, topmost or bottommost edge
   // (Qt::Key_Left, Key_Right, Key_Up, Key_Down).
   void AlignSelectedEdges(int direction);
-  // "Go to Link Menu": posts WM_CHANGEMENU with the call ID of the only selected icon.
+  // "Go to Link Menu": asks the project to show the menu of the only selected icon's call ID
+  // (TProject::showMenuRequested).
   void GoToLinkMenu();
   // "Edit IH Interface": true when the IH editor should open (exactly one icon selected).
   bool PrepareIHInterfaceEdit() const;

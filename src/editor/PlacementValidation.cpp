@@ -5,7 +5,6 @@
 #include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 #include <cstdlib>
 #include <vector>
@@ -69,9 +68,9 @@ std::optional<TPlacementProblem> FindIconPlacementProblem(const TProject& projec
   return std::nullopt;
 }
 
-bool CheckIconPlacement(const TProject& project) {
+bool CheckIconPlacement(TProject& project) {
   if (const std::optional<TPlacementProblem> problem = FindIconPlacementProblem(project)) {
-    PostToMainWindow(WM_CHANGEMENU, problem->MenuID);
+    emit project.showMenuRequested(problem->MenuID);
     ShowError(problem->Text);
   }
   return true;

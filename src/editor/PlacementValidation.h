@@ -32,7 +32,7 @@ struct TPlacementProblem {
 std::optional<TPlacementProblem> FindIconPlacementProblem(const TProject& project);
 
 // Examines every design page of a project, in MenuList order. Returns true when no two Image or SubMenu
-// icons of a page overlap. Otherwise it asks the main window to show the page (posted
-// WM_CHANGEMENU) and reports the first overlapping pair with ShowError, which abandons the
-// operation that asked for the check.
-bool CheckIconPlacement(const TProject& project);
+// icons of a page overlap. Otherwise it asks the windows to show the page
+// (TProject::showMenuRequested) and reports the first overlapping pair with ShowError, which
+// abandons the operation that asked for the check.
+bool CheckIconPlacement(TProject& project);

@@ -87,6 +87,16 @@ class TProject : public QObject {
   void modifiedChanged(bool modified);
   // Once per user operation that changed the content of a page.
   void contentChanged();
+  // Asks the windows to show the page of a menu ("Go to Link Menu", a placement problem found
+  // before saving). Windows connect it queued: the page changes once the running handler has
+  // returned, and a menu without a page is ignored.
+  void showMenuRequested(int menuId);
+  // A bitmap of the Icon folder was replaced on disk (the file's path): the library and every
+  // page that shows it load it again.
+  void iconFileReplaced(const QString& fileName);
+  // A simulator runs on one of the pages: the main window covers its pages with the start
+  // picture meanwhile (true), and uncovers them when the simulator has closed (false).
+  void startPictureRequested(bool shown);
 
  private:
   TDesignPage* Adopt(std::unique_ptr<TDesignPage> page);

@@ -15,7 +15,6 @@
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
 #include "storage/PageFiles.h"
 #include "storage/ProjectFolder.h"
@@ -1052,10 +1051,11 @@ TEST_F(Lifecycle, FirstActivationReadsTheLanguagesOnce) {
   EXPECT_EQ(lifecycle.LanguageList()[1]->Abbr, "CN");
 }
 
-TEST_F(Lifecycle, ChangeMenuMessageActivatesThatPage) {
+TEST_F(Lifecycle, ShowMenuRequestActivatesThatPage) {
   Open(lobby);
-  PostToMainWindow(WM_CHANGEMENU, 2);
-  PostToMainWindow(WM_CHANGEMENU, 42);  // unknown: ignored
+  emit Project().showMenuRequested(2);
+  emit Project().showMenuRequested(42);  // unknown: ignored
+  EXPECT_EQ(Project().CurrentMenuID, 1) << "the page changes once the running handler has returned";
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 2);
   EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(2));

@@ -1,5 +1,5 @@
 // The main window: presenting and closing a project, page management, the window's states,
-// the status bar, the library filter, the tool-window geometry and the window messages.
+// the status bar, the library filter, the tool-window geometry and the project's requests.
 #include "ShellFixture.h"
 
 #include "app/ui/FolderEdit.h"
@@ -11,7 +11,6 @@
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
-#include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
 #include "simulator/ui/PreviewFrame.h"
 
@@ -29,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -302,24 +302,41 @@ TEST_F(ShellTest, LibraryOffersOnlyTheIconsOfTheCurrentUserMenu) {
   EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty());
 }
 
-TEST_F(ShellTest, WindowMessagesSwitchPagesShowTheStartPictureAndMarkTheProject) {
+// "Go to Link Menu" on a page: the window shows the linked menu's page once the popup's
+// handler has returned.
+TEST_F(ShellTest, GoToLinkMenuShowsTheLinkedPage) {
+  MakeWorld(TProjectFixture::Small());
+  Open(project);
+  TDesignFrame* frame = window->FindDesignFrame(1);
+  ASSERT_TRUE(frame);
+  TDesignPage* page = frame->Page();
+  const auto link = std::find_if(page->ItemList().begin(), page->ItemList().end(),
+                                 [](const auto& item) { return item->Code() == 2; });  // a SubMenu icon linking to menu 2
+  ASSERT_NE(link, page->ItemList().end());
+  page->SelectImageItem(link->get(), false);
+  frame->Menu_LinkMenu()->trigger();
+  EXPECT_EQ(Project().CurrentMenuID, 1);
+  ProcessPostedMessages();
+  EXPECT_EQ(Project().CurrentMenuID, 2);
+  EXPECT_EQ(window->DesignPager()->currentIndex(), 1);
+}
+
+TEST_F(ShellTest, ProjectRequestsSwitchPagesShowTheStartPictureAndMarkTheProject) {
   MakeWorld(ThreeMenus());
   Open(project);
-  PostToMainWindow(WM_CHANGEMENU, 12);
+  emit Project().showMenuRequested(12);
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 12);
-  PostToMainWindow(WM_CHANGEMENU, 99);  // unknown: ignored
+  emit Project().showMenuRequested(99);  // unknown: ignored
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 12);
 
-  PostToMainWindow(WM_SHOWMAINPANEL, 1);
+  emit Project().startPictureRequested(true);
+  EXPECT_FALSE(window->StartPictureShown()) << "shown once the running handler has returned";
   ProcessPostedMessages();
   EXPECT_TRUE(window->StartPictureShown());
   EXPECT_FALSE(window->Panel_Show()->StartHintShown()) << "a project is open: nothing to begin";
-  PostToMainWindow(WM_SHOWMAINPANEL, 2);  // other values are ignored
-  ProcessPostedMessages();
-  EXPECT_TRUE(window->StartPictureShown());
-  PostToMainWindow(WM_SHOWMAINPANEL, 0);
+  emit Project().startPictureRequested(false);
   ProcessPostedMessages();
   EXPECT_FALSE(window->StartPictureShown());
 

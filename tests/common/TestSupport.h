@@ -59,7 +59,7 @@ QString BundledAppFolder();
 TProject& TestProject();
 // Drops the test project and points AppPath/ConfigPath at the bundled library.
 void ResetToBundledLibrary();
-// Processes posted events (window messages) until none are pending.
+// Processes posted events (queued signals among them) until none are pending.
 void ProcessPostedMessages();
 
 // Entries appended to the test project's registries, for tests that build a library in memory.

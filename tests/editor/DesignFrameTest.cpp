@@ -325,7 +325,7 @@ TEST_F(DesignFrameTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
   EXPECT_EQ(page->SelectItemList().size(), 2u);  // the right button keeps the selection
 }
 
-TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
+TEST_F(DesignFrameTest, LinkMenuAsksForTheMenuAndIHInterfaceAsksForTheEditor) {
   AddIcon(6, 40, 40, ritSubMenu, "Lamp", "21");
   auto ih = std::make_unique<TIHInterfaceItem>();
   ih->IconCode = 6;
@@ -339,14 +339,13 @@ TEST_F(DesignFrameTest, LinkMenuPostsAndIHInterfaceCallsTheEditor) {
   EXPECT_TRUE(frame.Menu_IHInterface()->isVisible());
 
   frame.Menu_LinkMenu()->trigger();
-  EXPECT_EQ(TakeMessages(), (Messages{{WM_CHANGEMENU, 21}}));
+  EXPECT_EQ(TakeMessages(), (Messages{ShowMenu(21)}));
 
-  frame.Menu_IHInterface()->trigger();  // no IH editor yet: nothing happens
-  TDesignFrame* edited = nullptr;
-  TDesignFrame::EditIHInterfaceHandler = [&](TDesignFrame* f) { edited = f; };
+  frame.Menu_IHInterface()->trigger();  // nobody connected yet: nothing happens
+  int requests = 0;
+  QObject::connect(&frame, &TDesignFrame::ihInterfaceEditRequested, &Log, [&] { ++requests; });
   frame.Menu_IHInterface()->trigger();
-  TDesignFrame::EditIHInterfaceHandler = nullptr;
-  EXPECT_EQ(edited, &frame);
+  EXPECT_EQ(requests, 1);
   EXPECT_EQ(frame.Page()->IHEditIconCode(), 6);
 }
 

@@ -504,7 +504,7 @@ TEST_F(DesignPageTest, TypedPositionGoesToTheFirstSelectedIconOfAnEditablePage) 
 
 // --- Popup commands --------------------------------------------------------------------------
 
-TEST_F(DesignPageTest, GoToLinkMenuPostsTheCallIDOfTheOnlySelectedIcon) {
+TEST_F(DesignPageTest, GoToLinkMenuAsksForTheMenuOfTheOnlySelectedIconsCallID) {
   AddIcon(1, 20, 20, ritSubMenu, "Link", "12");
   AddIcon(2, 20, 20, ritSubMenu, "None", "0");
   auto page = MakePage();
@@ -512,7 +512,7 @@ TEST_F(DesignPageTest, GoToLinkMenuPostsTheCallIDOfTheOnlySelectedIcon) {
   TPageItem* none = Place(*page, 2, 40, 0);
   page->SelectImageItem(link, false);
   page->GoToLinkMenu();
-  EXPECT_EQ(TakeMessages(), (Messages{{WM_CHANGEMENU, 12}}));
+  EXPECT_EQ(TakeMessages(), (Messages{ShowMenu(12)}));
 
   page->SelectImageItem(none, true);  // two selected: nothing
   page->GoToLinkMenu();

@@ -1,13 +1,13 @@
 #pragma once
 // A small world for design editor tests: an icon registry of the test's own, with bitmaps in
-// a temporary Icon folder that TestProject().ProjectPath points at, an NTSC page geometry, and a receiver
-// that stands in for the main window and records the window messages posted to it.
+// a temporary Icon folder that TestProject().ProjectPath points at, an NTSC page geometry, and a log
+// that stands in for the main window and records the project's requests to show a menu.
 #include "TestSupport.h"
 
 #include "editor/DesignPage.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
+#include "editor/Project.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -16,16 +16,9 @@
 #include <utility>
 #include <vector>
 
-// Stands in for the main window: keeps every window message posted to it.
+// Stands in for the main window: keeps what the project and the pages told it, in order.
 class TMessageLog : public QObject {
  public:
-  bool event(QEvent* event) override {
-    if (auto* message = dynamic_cast<TWindowMessage*>(event)) {
-      Messages.emplace_back(message->Msg(), message->WParam);
-      return true;
-    }
-    return QObject::event(event);
-  }
   std::vector<std::pair<int, qintptr>> Messages;
 };
 
@@ -36,11 +29,12 @@ class TEditorTest : public ::testing::Test {
     ASSERT_TRUE(FFolder.isValid());
     TestProject().ProjectPath = FFolder.path() + QStringLiteral("/");
     TestProject().Settings.CurrentVideoStandard = QStringLiteral("NTSC");
-    SetMainWindowTarget(&Log);
+    // Queued, as the main window connects it: the request arrives once the handler returned.
+    QObject::connect(&TestProject(), &TProject::showMenuRequested, &Log,
+                     [this](int menuId) { Log.Messages.push_back(ShowMenu(menuId)); }, Qt::QueuedConnection);
   }
 
   void TearDown() override {
-    SetMainWindowTarget(nullptr);
     QCoreApplication::removePostedEvents(&Log);
     ResetToBundledLibrary();
   }
@@ -81,15 +75,17 @@ class TEditorTest : public ::testing::Test {
     return icon;
   }
 
-  // The messages posted since the last call, once the event loop has delivered them, and the
-  // pages' change notices.
+  // The requests to show a menu since the last call, once the event loop has delivered them,
+  // and the pages' change notices.
   std::vector<std::pair<int, qintptr>> TakeMessages() {
     ProcessPostedMessages();
     return std::exchange(Log.Messages, {});
   }
 
-  // The log entry of one contentChanged: no window message has this number.
+  // The log entry of one contentChanged.
   static std::pair<int, qintptr> ChangeData() { return {-1, 1}; }
+  // The log entry of one showMenuRequested.
+  static std::pair<int, qintptr> ShowMenu(int menuId) { return {1, menuId}; }
 
   TMessageLog Log;
 

@@ -5,7 +5,7 @@
 #include "editor/PlacementValidation.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
+#include "editor/Project.h"
 
 #include <QObject>
 #include <limits>
@@ -36,19 +36,15 @@ TEST(RectsOverlap, SharedInteriorOnly) {
 // Stands in for the main window and records the pages it is asked to show.
 class TMenuRequests : public QObject {
  public:
-  QList<qintptr> MenuIDs;
-  bool event(QEvent* event) override {
-    if (static_cast<int>(event->type()) != WM_CHANGEMENU) return QObject::event(event);
-    MenuIDs << static_cast<TWindowMessage*>(event)->WParam;
-    return true;
-  }
+  QList<int> MenuIDs;
 };
 
 class PlacementCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetToBundledLibrary();
-    SetMainWindowTarget(&requests);
+    QObject::connect(&TestProject(), &TProject::showMenuRequested, &requests,
+                     [this](int menuId) { requests.MenuIDs << menuId; }, Qt::QueuedConnection);
     const struct {
       int code;
       TRIconType type;
@@ -64,7 +60,6 @@ class PlacementCheck : public ::testing::Test {
     }
   }
   void TearDown() override {
-    SetMainWindowTarget(nullptr);
     ResetToBundledLibrary();
   }
 
@@ -105,7 +100,7 @@ TEST_F(PlacementCheck, OverlappingImageAndSubMenuStopWithThePairAndShowThePage) 
   page->AddIconItem(-1, 12, 2, 100, 100);
   page->AddIconItem(-1, 15, 2, 139, 100);
   EXPECT_EQ(Check(), "Icon placement error: Icon Code 12 or 15 in the 3_Main");
-  EXPECT_EQ(requests.MenuIDs, QList<qintptr>({3}));
+  EXPECT_EQ(requests.MenuIDs, QList<int>({3}));
 }
 
 TEST_F(PlacementCheck, IconsAtTheEndsOfTheIntRangeAreComparedExactly) {
@@ -164,7 +159,7 @@ TEST_F(PlacementCheck, FirstPageInMenuListOrderAndFirstPairInPageOrderIsReported
   five->AddIconItem(-1, 16, 2, 200, 200);
   five->AddIconItem(-1, 12, 2, 20, 20);
   EXPECT_EQ(Check(), "Icon placement error: Icon Code 15 or 12 in the 5_Five");
-  EXPECT_EQ(requests.MenuIDs, QList<qintptr>({5}));
+  EXPECT_EQ(requests.MenuIDs, QList<int>({5}));
 }
 
 }  // namespace

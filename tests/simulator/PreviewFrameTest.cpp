@@ -1,7 +1,7 @@
 // The page preview: its sizes, its painting and the simulator it opens.
 #include "SimulatorTestLibrary.h"
 
-#include "model/WindowMessages.h"
+#include "editor/Project.h"
 #include "simulator/PreviewPainter.h"
 #include "simulator/ui/PreviewFrame.h"
 #include "simulator/ui/SimulatorForm.h"
@@ -17,19 +17,14 @@ namespace {
 constexpr QRgb Red = 0xFF0000;
 const QRgb Panel = PreviewPanelColor.rgb() & 0xFFFFFF;
 
-// Records the window messages addressed to the main window.
+// Records the project's requests for the start picture, connected as the main window does.
 class TMainWindowRecorder : public QObject {
  public:
-  TMainWindowRecorder() { SetMainWindowTarget(this); }
-  ~TMainWindowRecorder() override { SetMainWindowTarget(nullptr); }
-  bool event(QEvent* event) override {
-    if (event->type() == static_cast<QEvent::Type>(WM_SHOWMAINPANEL)) {
-      ShowMainPanel.push_back(static_cast<int>(static_cast<TWindowMessage*>(event)->WParam));
-      return true;
-    }
-    return QObject::event(event);
+  TMainWindowRecorder() {
+    connect(&TestProject(), &TProject::startPictureRequested, this,
+            [this](bool shown) { StartPicture.push_back(shown); }, Qt::QueuedConnection);
   }
-  std::vector<int> ShowMainPanel;
+  std::vector<bool> StartPicture;
 };
 
 // The page's tool window: the 400 × 240 preview area and the three size buttons.
@@ -149,7 +144,7 @@ TEST_F(PreviewFrame, MonitorOfAnotherScreenSizeHasNoSizeUntilTheUserPicksOne) {
   EXPECT_FALSE(preview->CreateSimulator());
   preview->RunSimulator();
   ProcessPostedMessages();
-  EXPECT_TRUE(mainWindow.ShowMainPanel.empty());
+  EXPECT_TRUE(mainWindow.StartPicture.empty());
 }
 
 TEST_F(PreviewFrame, RepaintsWhenThePageChanges) {
@@ -180,7 +175,7 @@ TEST_F(PreviewFrame, DoubleClickRunsTheSimulatorBehindTheStartPicture) {
   EXPECT_EQ(caption, "5 Inch Simulator");
   EXPECT_EQ(TestProject().CurrentMenuID, 11);  // the active page's menu stays
   ProcessPostedMessages();
-  EXPECT_EQ(mainWindow.ShowMainPanel, (std::vector<int>{1, 0}));
+  EXPECT_EQ(mainWindow.StartPicture, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PreviewFrame, AFailingSimulatorStillHidesTheStartPicture) {
@@ -192,7 +187,7 @@ TEST_F(PreviewFrame, AFailingSimulatorStillHidesTheStartPicture) {
   ASSERT_EQ(ui.Errors.size(), 1);
   EXPECT_TRUE(ui.Errors[0].contains("nine"));
   ProcessPostedMessages();
-  EXPECT_EQ(mainWindow.ShowMainPanel, (std::vector<int>{1, 0}));
+  EXPECT_EQ(mainWindow.StartPicture, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PreviewFrame, WithoutAPageNothingIsDrawnAndNothingRuns) {
@@ -203,7 +198,7 @@ TEST_F(PreviewFrame, WithoutAPageNothingIsDrawnAndNothingRuns) {
   EXPECT_EQ(preview.grab().toImage().pixel(200, 120) & 0xFFFFFF, Panel);
   preview.RunSimulator();
   ProcessPostedMessages();
-  EXPECT_TRUE(mainWindow.ShowMainPanel.empty());
+  EXPECT_TRUE(mainWindow.StartPicture.empty());
 }
 
 }  // namespace

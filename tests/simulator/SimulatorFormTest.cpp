@@ -1,7 +1,6 @@
 // The simulator window: links, redirects, pressed images and the standby screen.
 #include "SimulatorTestLibrary.h"
 
-#include "model/WindowMessages.h"
 #include "simulator/ui/SimulatorForm.h"
 
 #include <QLabel>

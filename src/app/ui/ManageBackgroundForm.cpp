@@ -8,7 +8,6 @@
 #include "model/IconRegistry.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -89,10 +88,7 @@ bool TManageBackgroundForm::ReplaceBackgroundFile(const QString& chosenFile, con
   const QString target = FProject.IconFolder() + name;
   if (SamePath(chosenFile, target)) return false;
   WriteFileAtomically(target, bytes);
-  auto refresh = std::make_shared<TRefreshMsg>();
-  refresh->dest = chosenFile;
-  refresh->src = target;
-  PostToMainWindow(WM_CHANGEBACKGROUND, 0, refresh);
+  emit FProject.iconFileReplaced(target);
   return true;
 }
 

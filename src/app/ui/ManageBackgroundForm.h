@@ -1,7 +1,7 @@
 #pragma once
 // "Manage Background": shows the main background (library icon 0, a bitmap of the full page
 // size in the project's Icon folder) and replaces its file with another of exactly the page
-// size. The main window refreshes the library and the pages when the posted message arrives.
+// size. The main window refreshes the library and the pages on the project's iconFileReplaced.
 #include <QDialog>
 #include <QString>
 
@@ -9,12 +9,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-
-// Announces a replaced icon file to the main window (payload of WM_CHANGEBACKGROUND).
-struct TRefreshMsg {
-  QString dest;  // the file the user chose
-  QString src;   // the project's icon file that was replaced
-};
 
 class TProject;
 
@@ -32,8 +26,8 @@ class TManageBackgroundForm : public QDialog {
 
   // "Change Background" from the picture's right-click menu.
   void Menu_ChangeBackgroundClick();
-  // Copies the chosen bitmap over icon 0's file (never destructively) and posts
-  // WM_CHANGEBACKGROUND; false when the chosen file is icon 0's own. Throws TError when
+  // Copies the chosen bitmap over icon 0's file (never destructively) and tells the project
+  // (iconFileReplaced); false when the chosen file is icon 0's own. Throws TError when
   // the project has no such file or the write fails.
   bool ReplaceBackgroundFile(const QString& chosenFile, const QByteArray& bytes);
   // Makes icon 0 the main background and closes with OK.

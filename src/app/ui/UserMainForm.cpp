@@ -17,12 +17,10 @@
 #include "checks/DesignChecks.h"
 #include "editor/DesignPage.h"
 #include "editor/ui/DesignFrame.h"
-#include "ih/ui/IHInterfaceForm.h"
 #include "model/BmpReader.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 #include "output/OutputConfig.h"
 #include "output/PageImage.h"
 #include "simulator/ui/PreviewFrame.h"
@@ -246,23 +244,18 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
           [this](const QPoint& at) { RunGuarded([&] { FPopupMenuLibrary->popup(at); }); });
 
-  TDesignFrame::EditIHInterfaceHandler = [this](TDesignFrame* frame) {
-    if (frame->Page()) DoEditIHInterface(*frame->Page(), frame);
-    ProblemsPanel()->ScheduleRefresh();  // IH commands are written at once, not marked unsaved
-  };
+  connect(&FLifecycle, &TProjectLifecycle::showMenuRequested, this,
+          [this](int menuId) { RunGuarded([&] { ShowMenuPage(menuId); }); }, Qt::QueuedConnection);
   SetProjectControlsVisible(false);
   SetPanelShowVisible(true);
   // The client area below the menu is 886 x 546 until a project opens; the user may resize it.
   setMinimumSize(MinimumClientWidth, MinimumClientHeight);
   resize(StartClientWidth, StartClientHeight + menuBar()->sizeHint().height());
   SetUserInterface(this);
-  SetMainWindowTarget(this);
 }
 
 TUserMainForm::~TUserMainForm() {
-  if (MainWindowTarget() == this) SetMainWindowTarget(nullptr);
   if (&UserInterface() == this) SetUserInterface(nullptr);
-  TDesignFrame::EditIHInterfaceHandler = nullptr;
   // The pages' widgets go before the data they show.
   FPagesChanging = true;
   FreeDesignPages();
@@ -561,6 +554,7 @@ void TUserMainForm::PresentProject(TProject& project, const QString& folder) {
     ~TUpdatesBack() { Window->setUpdatesEnabled(true); }
   } updatesBack{this};
   ShowUndoStack();
+  FollowProjectRequests(project);
   LoadProjectView(project, folder);
   CreateDesignPages(project);
   ApplyUserMenus(project);
@@ -627,6 +621,8 @@ TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
   connect(frame, &TDesignFrame::zoomChanged, self, [self, frame](int percent) {
     if (frame == self->CurrentFrame()) self->ShowZoom(percent);
   });
+  connect(frame, &TDesignFrame::ihInterfaceEditRequested, self,
+          [self, frame] { RunGuarded([&] { self->EditIHInterfaceOfFrame(frame); }); });
   auto* layout = new QHBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
@@ -1089,9 +1085,18 @@ int TUserMainForm::RunDialog(QDialog& dialog) const {
   return FDialogRunner(dialog);
 }
 
-// --- Window messages and the application hook ---------------------------------------------
+// --- The project's requests and the application hook ------------------------------------------
 
-void TUserMainForm::WMChangeMenu(qintptr menuId) {
+void TUserMainForm::FollowProjectRequests(TProject& project) {
+  // Queued, so each takes effect once the handler that asked has returned.
+  connect(&project, &TProject::iconFileReplaced, this,
+          [this](const QString& fileName) { RunGuarded([&] { ReloadIconOnAllPages(fileName); }); },
+          Qt::QueuedConnection);
+  connect(&project, &TProject::startPictureRequested, this,
+          [this](bool shown) { RunGuarded([&] { SetPanelShowVisible(shown); }); }, Qt::QueuedConnection);
+}
+
+void TUserMainForm::ShowMenuPage(int menuId) {
   if (!Project()) return;
   const TOwnedList<TMyMenuItem>& menus = Project()->MenuList;
   for (size_t i = 0; i < menus.size(); ++i)
@@ -1101,31 +1106,11 @@ void TUserMainForm::WMChangeMenu(qintptr menuId) {
     }
 }
 
-void TUserMainForm::WMShowMainPanel(qintptr show) {
-  if (show == 1) SetPanelShowVisible(true);
-  else if (show == 0) SetPanelShowVisible(false);
-}
-
 bool TUserMainForm::event(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) {
     // The theme changed: the status bar's own colours follow it.
     for (auto* label : statusBar()->findChildren<QLabel*>())
       if (label->property(ErrorColourProperty).isValid()) ShowAsError(label, label->property(ErrorColourProperty).toBool());
-  }
-  const int type = static_cast<int>(event->type());
-  if (type >= WM_CHANGEMENU && type <= WM_SHOWMAINPANEL && type != WM_SIMCHANGEMENU) {
-    const auto* message = static_cast<TWindowMessage*>(event);
-    RunGuarded([&] {
-      switch (type) {
-        case WM_CHANGEMENU: WMChangeMenu(message->WParam); break;
-        case WM_SHOWMAINPANEL: WMShowMainPanel(message->WParam); break;
-        case WM_CHANGEBACKGROUND:
-          if (const auto refresh = std::static_pointer_cast<TRefreshMsg>(message->Payload))
-            ReloadIconOnAllPages(refresh->src);
-          break;
-      }
-    });
-    return true;
   }
   // The first activation reads the language list; a window that is shown where nothing
   // activates windows (no window manager) reads it when first shown.

@@ -2,7 +2,7 @@
 // The application's only top-level window: the main menu, the "Library" panel, the tab pager
 // with one design page per menu, the status bar and the start picture. It is the project
 // lifecycle's view, the user interface (message boxes and choosers) and the receiver of the
-// window messages addressed to the main window.
+// open project's requests (show a menu, a replaced bitmap, the start picture).
 #include "app/ProjectLifecycle.h"
 #include "app/ProjectView.h"
 #include "model/Messages.h"
@@ -231,6 +231,9 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // Enables the commands that need a page, a selection or IH icons.
   void UpdateEditCommands();
   void EditIHInterfaceOfPage();
+  // Opens the IH editor for a frame's page (its only selected icon); the Problems panel
+  // follows, as the IH commands are written at once, not marked unsaved.
+  void EditIHInterfaceOfFrame(TDesignFrame* frame);
   void RunSimulatorOfPage();
   // Pushes a step whose change is already in the project's files (a replaced bitmap): a
   // saved project stays saved.
@@ -246,8 +249,11 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void SetPanelShowVisible(bool visible);
   void DesignPagerTabRightClick(const QPoint& globalPos);
   void CreatePreview(TDesignFrame* frame);
-  void WMChangeMenu(qintptr menuId);
-  void WMShowMainPanel(qintptr show);
+  // The open project asked for the page of a menu (queued): its tab becomes the current one;
+  // a menu without a page is ignored.
+  void ShowMenuPage(int menuId);
+  // The open project's requests that only a window answers, connected when it is presented.
+  void FollowProjectRequests(TProject& project);
   // The dock and splitter layout the user left (ProgramStart restores the geometry).
  public:
   void RestoreLayout();

@@ -4,10 +4,12 @@
 #include "app/ui/UserMainForm.h"
 
 #include "app/ProgramSettings.h"
+#include "app/ui/ProblemsPanel.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "editor/ui/DesignFrame.h"
 #include "ih/IHData.h"
+#include "ih/ui/IHInterfaceForm.h"
 #include "model/SharedState.h"
 #include "simulator/ui/PreviewFrame.h"
 
@@ -196,7 +198,12 @@ void TUserMainForm::EditIHInterfaceOfPage() {
       break;
     }
   if (page->IHEditIconCode() < 0) return;
-  if (TDesignFrame::EditIHInterfaceHandler) TDesignFrame::EditIHInterfaceHandler(frame);
+  EditIHInterfaceOfFrame(frame);
+}
+
+void TUserMainForm::EditIHInterfaceOfFrame(TDesignFrame* frame) {
+  if (frame->Page()) DoEditIHInterface(*frame->Page(), frame);
+  ProblemsPanel()->ScheduleRefresh();  // IH commands are written at once, not marked unsaved
 }
 
 void TUserMainForm::RunSimulatorOfPage() {

@@ -412,7 +412,7 @@ void TDesignFrame::Menu_LinkMenuClick() {
 
 void TDesignFrame::Menu_IHInterfaceClick() {
   RunGuarded([&] {
-    if (FPage->PrepareIHInterfaceEdit() && EditIHInterfaceHandler) EditIHInterfaceHandler(this);
+    if (FPage->PrepareIHInterfaceEdit()) emit ihInterfaceEditRequested();
   });
 }
 

@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,9 +36,6 @@ class TDesignFrame : public QWidget {
   // A drag from the icon library carries the icon code as decimal text under this type.
   static inline const QString IconCodeMimeType = QStringLiteral("application/x-pagewright-icon-code");
   static constexpr int ToolWindowWidth = 408;
-  // "Edit IH Interface": opens the IH editor for the frame (for the page's only selected icon).
-  // Nothing happens while it is unset.
-  static inline std::function<void(TDesignFrame*)> EditIHInterfaceHandler;
 
   // The frame shows the page; it does not own it, and clears itself when the page goes.
   explicit TDesignFrame(TDesignPage* page, QWidget* parent = nullptr);
@@ -126,6 +122,9 @@ class TDesignFrame : public QWidget {
 
  signals:
   void zoomChanged(int percent);
+  // "Edit IH Interface" from the popup: the IH editor should open for the page's only
+  // selected icon. The window that hosts the frame connects it; unconnected, nothing happens.
+  void ihInterfaceEditRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;

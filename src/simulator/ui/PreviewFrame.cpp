@@ -4,7 +4,6 @@
 #include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 #include "simulator/PreviewPainter.h"
 #include "simulator/ui/SimulatorForm.h"
 
@@ -140,10 +139,12 @@ std::unique_ptr<TSimulatorForm> TPreviewFrame::CreateSimulator() {
 void TPreviewFrame::RunSimulator() {
   // Without a chosen size there is nothing to show the page at.
   if (!CanSimulate()) return;
-  PostToMainWindow(WM_SHOWMAINPANEL, 1);
+  TProject& project = FPage->Project();
+  emit project.startPictureRequested(true);
   struct THideStartPicture {
-    ~THideStartPicture() { PostToMainWindow(WM_SHOWMAINPANEL, 0); }
-  } hideStartPicture;  // also when the simulator fails
+    TProject& Project;
+    ~THideStartPicture() { emit Project.startPictureRequested(false); }
+  } hideStartPicture{project};  // also when the simulator fails
   std::unique_ptr<TSimulatorForm> simulator = CreateSimulator();
   simulator->exec();
 }

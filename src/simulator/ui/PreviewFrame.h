@@ -46,7 +46,7 @@ class TPreviewFrame : public QWidget {
   bool ChoosePreviewSize(int size);
 
   // Opens the simulator on the page, modally, at the scale of the chosen preview size; the
-  // main window shows its start picture meanwhile (WM_SHOWMAINPANEL 1, then 0).
+  // page's project asks for the start picture meanwhile (startPictureRequested true, then false).
   void RunSimulator();
   // Steps of RunSimulator up to showing: the simulator prepared for the page, with its
   // scale, icons, client size and caption; null without a page or without a chosen size.

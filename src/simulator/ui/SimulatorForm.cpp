@@ -4,7 +4,6 @@
 #include "editor/Project.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
-#include "model/WindowMessages.h"
 #include "simulator/SimulatorRules.h"
 
 #include <QGuiApplication>
@@ -128,6 +127,8 @@ TSimulatorForm::TSimulatorForm(TProject& project, int startMenuID, QWidget* pare
   FCurrTimeTimer->setObjectName(QStringLiteral("CurrTimeTimer"));
   FCurrTimeTimer->setInterval(100);
   connect(FCurrTimeTimer, &QTimer::timeout, this, [this] { CurrTimeTimerTimer(); });
+  connect(this, &TSimulatorForm::menuRequested, this,
+          [this](int menuId) { RunGuarded([&] { ChangeToMenu(menuId); }); }, Qt::QueuedConnection);
 }
 
 TSimulatorForm::~TSimulatorForm() { FCurrTimeTimer->stop(); }
@@ -191,7 +192,7 @@ void TSimulatorForm::SimulatorIconClick(TMyRunImage* icon) {
   switch (DecideIconClick(icon->IsBackGround(), icon->LinkMenuID())) {
     case TIconClickAction::ChangeMenu:
       // Handled after this click: the clicked icon is destroyed only then.
-      PostWindowMessage(this, WM_SIMCHANGEMENU, icon->LinkMenuID());
+      emit menuRequested(icon->LinkMenuID());
       break;
     case TIconClickAction::Standby:
       ShowStandby();
@@ -212,7 +213,7 @@ void TSimulatorForm::ShowStandby() {
   FPanelStandby->raise();
   FPanelStandby->show();
   // Menu 1 is shown behind the standby screen.
-  PostWindowMessage(this, WM_SIMCHANGEMENU, 1);
+  emit menuRequested(1);
 }
 
 void TSimulatorForm::HideStandby() {
@@ -222,18 +223,9 @@ void TSimulatorForm::HideStandby() {
 
 void TSimulatorForm::CurrTimeTimerTimer() { FLabelTime->setText(StandbyTimeText(FClock().time())); }
 
-void TSimulatorForm::WMChangeMenu(int menuId) {
+void TSimulatorForm::ChangeToMenu(int menuId) {
   const int shown = RedirectMenu(menuId);
   if (FProject.FindMenuByID(shown)) ShowMenu(shown);
-}
-
-bool TSimulatorForm::event(QEvent* event) {
-  if (event->type() == static_cast<QEvent::Type>(WM_SIMCHANGEMENU)) {
-    const auto* message = static_cast<TWindowMessage*>(event);
-    RunGuarded([&] { WMChangeMenu(static_cast<int>(message->WParam)); });
-    return true;
-  }
-  return QDialog::event(event);
 }
 
 bool TSimulatorForm::eventFilter(QObject* watched, QEvent* event) {

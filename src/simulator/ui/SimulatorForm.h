@@ -77,7 +77,7 @@ class TSimulatorForm : public QDialog {
   int ShownMenuID() const { return FShownMenuID; }
   // The menu a link really opens on this device, from the menu shown now.
   int RedirectMenu(int menuId) const;
-  // Follows the icon's link (posted, so the icon outlives its own click) or shows standby.
+  // Follows the icon's link (queued, so the icon outlives its own click) or shows standby.
   void SimulatorIconClick(TMyRunImage* icon);
   void ShowStandby();
   void HideStandby();
@@ -94,15 +94,20 @@ class TSimulatorForm : public QDialog {
   QLabel* Label_Time() const { return FLabelTime; }
   QTimer* CurrTimeTimer() const { return FCurrTimeTimer; }
 
+ signals:
+  // A click or standby asks for a menu. The form connects it to itself queued: the menu
+  // changes once the running handler has returned (the clicked icon is destroyed only then).
+  void menuRequested(int menuId);
+
  protected:
-  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void WMChangeMenu(int menuId);
+  // Shows the menu a request leads to on this device, when the project has it.
+  void ChangeToMenu(int menuId);
   void CurrTimeTimerTimer();
   void BuildStandby();
 
