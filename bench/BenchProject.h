@@ -9,7 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 inline std::unique_ptr<TProject>& BenchProjectSlot() {
   static std::unique_ptr<TProject> project;
@@ -23,6 +26,19 @@ inline TProject& Bench() {
 }
 
 inline void DropBenchProject() { BenchProjectSlot().reset(); }
+
+// Console output as usual, and the median time of each benchmark kept for a goal, by
+// "function/arguments" ("BM_AllRules/" for one without arguments).
+class TMedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.aggregate_name == "median")
+        Milliseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> Milliseconds;
+};
 
 // Points the benchmark's project at folder (an NTSC project with an empty Icon folder there).
 // A folder that cannot be made stops the program with the reason: no benchmark runs on nothing.

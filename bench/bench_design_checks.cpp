@@ -38,17 +38,6 @@ void BM_Rule(benchmark::State& state, const QString& rule) {
   for (auto _ : state) benchmark::DoNotOptimize(RunDesignChecks(Bench(), one));
 }
 
-// Console output as usual, and the median time of each benchmark kept for the goal.
-class TMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.aggregate_name == "median")
-        Milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Milliseconds;
-};
 
 }  // namespace
 
@@ -94,7 +83,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   DropBenchProject();
-  const auto median = reporter.Milliseconds.find("BM_RunDesignChecks");
+  const auto median = reporter.Milliseconds.find("BM_RunDesignChecks/");
   if (median != reporter.Milliseconds.end())
     std::printf("All design checks, 100 menus x 40 icons: median %.2f ms (goal: under %.0f ms)\n", median->second,
                 GoalMilliseconds);

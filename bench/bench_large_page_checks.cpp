@@ -4,6 +4,8 @@
 // neighbour, and tabs 0 to 14 repeat, so the overlap and tab rules have findings to report in
 // proportion to the icons. Goal: the 8,000-icon page costs at most about ten times the
 // 1,000-icon page (eight times the icons); printed at the end.
+#include "BenchProject.h"
+
 #include "checks/DesignChecks.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
@@ -97,17 +99,6 @@ void BM_Rule(benchmark::State& state, const QString& rule) {
   for (auto _ : state) benchmark::DoNotOptimize(RunDesignChecks(project, one));
 }
 
-// Console output as usual, and the median time of each benchmark kept for the goal.
-class TMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.aggregate_name == "median")
-        Milliseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Milliseconds;
-};
 
 }  // namespace
 
