@@ -4,7 +4,7 @@
 #include "BenchProject.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 
@@ -54,7 +54,7 @@ std::unique_ptr<TDesignPage> BuildPage() {
 
 void PaintPage(benchmark::State& state, bool iconView) {
   auto page = BuildPage();
-  TDesignFrame frame(page.get());
+  TPageView frame(page.get());
   frame.ViewIcon(iconView);
   frame.resize(frame.sizeHint());
   QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
@@ -75,7 +75,7 @@ void BM_PaintNewPageLabels(benchmark::State& state) {
   auto page = BuildPage();
   QImage image(DesignPageWidth, Bench().PageHeight(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    TDesignFrame frame(page.get());
+    TPageView frame(page.get());
     frame.resize(frame.sizeHint());
     frame.render(&image);
     benchmark::DoNotOptimize(image.constBits());
@@ -87,7 +87,7 @@ void BM_PaintNewPageLabels(benchmark::State& state) {
 // One mouse move of a drag of 30 selected icons, with the repaint of the regions it changed.
 void BM_DragStep30Icons(benchmark::State& state) {
   auto page = BuildPage();
-  TDesignFrame frame(page.get());
+  TPageView frame(page.get());
   frame.resize(frame.sizeHint());
   frame.show();
   for (int i = 1; i <= 30; ++i) page->SelectImageItem(page->ItemList()[static_cast<size_t>(i)].get(), true);

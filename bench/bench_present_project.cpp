@@ -9,7 +9,7 @@
 #include "BenchProject.h"
 
 #include "app/ProjectData.h"
-#include "app/ui/UserMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
 #include "model/Helpers.h"
@@ -31,7 +31,7 @@
 #include <sys/resource.h>
 
 namespace {
-TUserMainForm* Window = nullptr;
+TMainWindow* Window = nullptr;
 QString Project;
 
 // A monitor project, 7 inch PAL, as New Project makes it from the bundled base library.
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   }
   std::printf("Project: %s, %d cores\n", menus == 0 ? "the bundled indoor monitor" : qPrintable(QStringLiteral("%1 menus x 40 icons").arg(menus)),
               QThread::idealThreadCount());
-  TUserMainForm window;
+  TMainWindow window;
   Window = &window;
   window.Lifecycle().FirstActivation();
   window.show();

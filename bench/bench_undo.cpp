@@ -58,7 +58,7 @@ void BM_UndoRedoMoveOfAllIcons(benchmark::State& state) {
   {
     const TPageHistory::TGroup drag(page.get());
     page->MoveSelected(page->ItemList()[1].get(), 8, 8);
-    page->AlignmentSelected();
+    page->SnapSelectionToGrid();
   }
   if (stack.count() != 1 || page->ItemList()[1]->Left != 48) {
     state.SkipWithError("the move was not one step");
@@ -100,7 +100,7 @@ void BM_MemoryOf1000Steps(benchmark::State& state) {
       page->ClearSelectedItems();
       page->AddToSelection(i % 2 ? first : second);
       const TPageHistory::TGroup step(page.get(), TPageStepKind::KeyMove);
-      page->KeyUpMessage(i % 4 < 2 ? Qt::Key_Right : Qt::Key_Left);
+      page->HandleKeyRelease(i % 4 < 2 ? Qt::Key_Right : Qt::Key_Left);
     }
     const size_t after = mallinfo2().uordblks;
     if (stack->count() != 1000) {

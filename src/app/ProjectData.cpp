@@ -31,7 +31,7 @@ void ApplyUserMenuData(TProject& project) {
 }
 
 void ActivatePageData(TProject& project, TDesignPage* page) {
-  project.CurrentDesignFrame = page;
+  project.CurrentPage = page;
   project.CurrentMenuID = -1;
   if (!page) return;
   for (const auto& menu : project.MenuList) {

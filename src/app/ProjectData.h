@@ -14,7 +14,7 @@ void LoadProjectData(TProject& project, const QString& folder);
 void CreatePageData(TProject& project);
 // Reads the device type's user-menu file; the menus it lists, and their pages, become editable.
 void ApplyUserMenuData(TProject& project);
-// Makes a page the active one: CurrentDesignFrame and CurrentMenuID (-1 when no menu has
+// Makes a page the active one: CurrentPage and CurrentMenuID (-1 when no menu has
 // that page; nullptr activates nothing).
 void ActivatePageData(TProject& project, TDesignPage* page);
 // The page of the first MenuList entry with that MenuID, or nullptr.

@@ -2,7 +2,7 @@
 //   pagewright [PROJECT]     PROJECT: a project folder or its ProjectConfig.xml, opened at start
 #include "app/ProgramArguments.h"
 #include "app/ui/ProgramStart.h"
-#include "app/ui/UserMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "model/SharedState.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     // The language list is read when the window is first activated (its WindowActivate).
-    TUserMainForm window;
+    TMainWindow window;
     PlaceMainWindow(window);
     window.show();
     if (!arguments.Project.isEmpty()) OpenProjectArgument(window, arguments.Project);

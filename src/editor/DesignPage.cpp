@@ -203,7 +203,7 @@ void TDesignPage::MoveSelected(TPageItem* /*image*/, int dx, int dy) {
   if (moved) MarkChanged();
 }
 
-QPoint TDesignPage::AlignmentSelected() {
+QPoint TDesignPage::SnapSelectionToGrid() {
   QPoint last;
   bool moved = false;
   for (TPageItem* item : FSelectItemList) {
@@ -228,7 +228,7 @@ QPoint TDesignPage::AlignmentSelected() {
   return last;
 }
 
-void TDesignPage::KeyUpMessage(int key) {
+void TDesignPage::HandleKeyRelease(int key) {
   if (!Editable) return;
   switch (key) {
     case Qt::Key_Left:
@@ -375,7 +375,7 @@ TPageItem* TDesignPage::DropLibraryIcon(int code, int x, int y) {
   return icon;
 }
 
-void TDesignPage::ChanageMainBackground() {
+void TDesignPage::ChangeMainBackground() {
   if (FItemList.empty() || !FItemList.front()->IsBackground()) return;
   TPageItem* background = FItemList.front().get();
   if (TRIconItem* entry = FProject.IconManager.GetItemByCode(FProject.Settings.CurrentMainBackgroundCode)) {

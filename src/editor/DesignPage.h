@@ -155,7 +155,7 @@ class TDesignPage : public QObject {
   void MoveSelected(TPageItem* image, int dx, int dy);
   // On release: snaps every selected item to the grid and clamps it into the page; returns
   // the last computed position.
-  QPoint AlignmentSelected();
+  QPoint SnapSelectionToGrid();
 
   // --- Selection as in any layout tool (DesignPageSelection.cpp) ---
   // A click without a drag on one of several selected icons: that icon alone stays selected.
@@ -170,7 +170,7 @@ class TDesignPage : public QObject {
   void SelectIconsIn(const QRect& rect, bool add);
 
   // --- Keyboard (key releases of Qt::Key_Left/Up/Right/Down/Delete) ---
-  void KeyUpMessage(int key);
+  void HandleKeyRelease(int key);
   // One grid step for every selected icon, taken only when the icon stays inside the page;
   // false when a selected icon is a background or not movable (earlier ones stay moved).
   bool MoveSelectedByKey(int key);
@@ -202,7 +202,7 @@ class TDesignPage : public QObject {
 
   // --- Background ---
   // Gives a background first icon the library entry of the project's main background code.
-  void ChanageMainBackground();
+  void ChangeMainBackground();
   // Repaints the first icon when it is a background.
   void UpdateBackground();
 
@@ -248,7 +248,7 @@ class TDesignPage : public QObject {
   // A value typed into the inspector: rows 8 (Left) and 9 (Top) move the first selected icon
   // when the text is digits only and the icon stays strictly inside the page. True when it
   // moved.
-  bool ObjectPropertyListSetEditText(int row, const QString& text);
+  bool ApplyTypedValue(int row, const QString& text);
   static constexpr int PropertyRowLeft = 8;
   static constexpr int PropertyRowTop = 9;
 

@@ -146,7 +146,7 @@ QStringList TDesignPage::ObjectPropertyValuesOf(const TPageItem& item) {
           QString::number(item.Top / DeviceUnit)};
 }
 
-bool TDesignPage::ObjectPropertyListSetEditText(int row, const QString& text) {
+bool TDesignPage::ApplyTypedValue(int row, const QString& text) {
   if (!Editable || text.isEmpty() || !IsDigits(text)) return false;
   if (row != PropertyRowLeft && row != PropertyRowTop) return false;
   if (FSelectItemList.empty() || !FSelectItemList.front()->IsIcon()) return false;

@@ -11,7 +11,7 @@ TProject::~TProject() {
   FUndoStack.clear();                               // the steps refer to pages
   // The pages' views and grids refer to library entries and layers: pages go first.
   for (auto page = FDesignPages.rbegin(); page != FDesignPages.rend(); ++page) (*page)->Clear();
-  CurrentDesignFrame = nullptr;
+  CurrentPage = nullptr;
   while (!FDesignPages.empty()) FDesignPages.pop_back();
 }
 
@@ -29,7 +29,7 @@ TDesignPage* TProject::AddDesignPage(int menuId) {
 }
 
 TDesignPage* TProject::ReplaceDesignPage(size_t index, int menuId) {
-  if (CurrentDesignFrame == FDesignPages.at(index).get()) CurrentDesignFrame = nullptr;
+  if (CurrentPage == FDesignPages.at(index).get()) CurrentPage = nullptr;
   FDesignPages.at(index).reset(Adopt(std::make_unique<TDesignPage>(*this, menuId)));
   return FDesignPages[index].get();
 }

@@ -47,7 +47,7 @@ class TProject : public QObject {
   TDesignPage* ReplaceDesignPage(size_t index, int menuId);
 
   // The active page (the one the user edits), and its menu: -1 when no menu has that page.
-  TDesignPage* CurrentDesignFrame = nullptr;
+  TDesignPage* CurrentPage = nullptr;
   int CurrentMenuID = -1;
 
   QString IconFolder() const { return ProjectPath + QStringLiteral("Icon/"); }

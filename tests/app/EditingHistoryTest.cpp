@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/ui/LibraryPanel.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
 #include "model/FileIO.h"
@@ -30,7 +30,7 @@ class EditingHistory : public ShellTest {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    frame = window->CurrentFrame();
+    frame = window->CurrentPageView();
     ASSERT_NE(frame, nullptr);
     page = frame->Page();
   }
@@ -50,7 +50,7 @@ class EditingHistory : public ShellTest {
   // A library drag of an icon code let go at a frame point.
   void DropAt(int code, QPoint framePoint) {
     QMimeData data;
-    data.setData(TDesignFrame::IconCodeMimeType, QByteArray::number(code));
+    data.setData(TPageView::IconCodeMimeType, QByteArray::number(code));
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(framePoint, actions, &data, Qt::LeftButton, {});
     QApplication::sendEvent(frame, &enter);
@@ -60,7 +60,7 @@ class EditingHistory : public ShellTest {
     QApplication::sendEvent(frame, &drop);
   }
 
-  TDesignFrame* frame = nullptr;
+  TPageView* frame = nullptr;
   TDesignPage* page = nullptr;
 };
 
@@ -333,8 +333,8 @@ TEST_F(EditingHistory, PageKeysActOnIconsOnlyWhileThePageHasTheKeyboard) {
 TEST_F(EditingHistory, ThePageTakesTheKeyboardWhenAProjectOpensAndWhenItsTabIsShown) {
   EXPECT_EQ(QApplication::focusWidget(), frame) << "after open";
   frame->Grid_Object()->setFocus(Qt::TabFocusReason);
-  window->DesignPager()->setCurrentIndex(1);
-  TDesignFrame* second = window->CurrentFrame();
+  window->PageTabs()->setCurrentIndex(1);
+  TPageView* second = window->CurrentPageView();
   ASSERT_NE(second, frame);
   EXPECT_EQ(QApplication::focusWidget(), second) << "after its tab is shown";
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -345,8 +345,8 @@ TEST_F(EditingHistory, ThePageTakesTheKeyboardWhenAProjectOpensAndWhenItsTabIsSh
   const QString other = root + "Other/";
   TProjectFixture::Small().WriteProject(other);
   Open(other);
-  ASSERT_NE(window->CurrentFrame(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget(), window->CurrentFrame()) << "after the next open";
+  ASSERT_NE(window->CurrentPageView(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), window->CurrentPageView()) << "after the next open";
 }
 
 // History shows the open project's steps: Close Project takes it away with the project,

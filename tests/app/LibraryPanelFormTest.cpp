@@ -2,7 +2,7 @@
 #include "ShellFixture.h"
 
 #include "app/ui/LibraryPanel.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 
 #include <QAction>
 #include <QMimeData>
@@ -116,8 +116,8 @@ TEST_F(LibraryPanel, EveryIconOnceInTheFirstSectionOfItsGroupFoundByItsCode) {
 
 TEST_F(LibraryPanel, DragDataCarriesTheIconCode) {
   std::unique_ptr<QMimeData> data(CreateLibraryDragData(9));
-  EXPECT_EQ(data->data(TDesignFrame::IconCodeMimeType), "9");
-  EXPECT_EQ(data->formats(), QStringList{TDesignFrame::IconCodeMimeType});
+  EXPECT_EQ(data->data(TPageView::IconCodeMimeType), "9");
+  EXPECT_EQ(data->formats(), QStringList{TPageView::IconCodeMimeType});
 }
 
 TEST_F(LibraryPanel, FilterComparesCodesWithoutLeadingZeros) {

@@ -3,7 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/ui/ProblemsPanel.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 
 #include <QAction>
 #include <QLabel>
@@ -73,7 +73,7 @@ TEST_F(ProblemsPanelTest, DoubleClickingAFindingShowsItsPageAndSelectsItsIcons) 
   EXPECT_EQ(line->text(0), "error");
   EXPECT_EQ(line->text(1), "3, 7");
   EXPECT_TRUE(StatusCount().startsWith("1 error, ")) << StatusCount().toStdString();
-  EXPECT_EQ(window->DesignPager()->currentIndex(), 0);
+  EXPECT_EQ(window->PageTabs()->currentIndex(), 0);
 
   QTreeWidget* tree = panel->Tree();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window->ProblemsWindow()));
@@ -83,8 +83,8 @@ TEST_F(ProblemsPanelTest, DoubleClickingAFindingShowsItsPageAndSelectsItsIcons) 
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
 
-  EXPECT_EQ(window->DesignPager()->currentIndex(), 1);
-  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(11));
+  EXPECT_EQ(window->PageTabs()->currentIndex(), 1);
+  EXPECT_EQ(Project().CurrentPage, Project().FindDesignPage(11));
   EXPECT_EQ(SelectedCodes(Project().FindDesignPage(11)), (std::vector<int>{3, 7}));
   EXPECT_TRUE(Project().FindDesignPage(11)->ItemList()[1]->Selected);
 }

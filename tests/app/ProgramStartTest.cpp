@@ -145,7 +145,7 @@ TEST_F(ShellTest, TheProjectArgumentOpensTheProjectAsOpenProjectDoes) {
     ProcessPostedMessages();
     EXPECT_EQ(Project().ProjectPath, project);
     EXPECT_EQ(window->windowTitle(), "Lobby");
-    EXPECT_EQ(window->DesignPager()->count(), 2);
+    EXPECT_EQ(window->PageTabs()->count(), 2);
     EXPECT_FALSE(window->StartPictureShown());
     EXPECT_EQ(window->StatusPanelText(4), "1_English");
   }
@@ -160,7 +160,7 @@ TEST_F(ShellTest, AProjectArgumentWithoutAProjectShowsTheOpenProjectErrorAndLeav
     EXPECT_FALSE(OpenProjectArgument(*window, argument));
     EXPECT_EQ(ui->Errors, QStringList({"Failed to load the base file!"}));
     EXPECT_TRUE(window->StartPictureShown());
-    EXPECT_EQ(window->DesignPager()->count(), 0);
+    EXPECT_EQ(window->PageTabs()->count(), 0);
     EXPECT_FALSE(window->Lifecycle().ProjectIsOpen());
     EXPECT_FALSE(window->Menu_CloseProject()->isVisible());
   }

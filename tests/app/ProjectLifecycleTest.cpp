@@ -126,7 +126,7 @@ TEST_F(Lifecycle, OpenLoadsTheProjectClean) {
   EXPECT_EQ(Project().ProjectName, "Lobby");
   EXPECT_EQ(Project().PageHeight(), 576);
   ASSERT_EQ(Project().DesignPages().size(), 3u);
-  EXPECT_EQ(Project().CurrentDesignFrame, Project().DesignPages()[0].get());
+  EXPECT_EQ(Project().CurrentPage, Project().DesignPages()[0].get());
   EXPECT_EQ(Project().CurrentMenuID, 1);
   const TDesignPage* main = Project().FindDesignPage(1);
   ASSERT_EQ(main->ItemList().size(), 4u);  // the unknown code 99 is skipped
@@ -160,7 +160,7 @@ TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
   const std::vector<std::pair<const char*, std::function<void(TDesignPage&)>>> edits = {
       {"delete", [](TDesignPage& page) {
          page.SelectImageItem(page.ItemList().at(1).get(), false);
-         page.KeyUpMessage(Qt::Key_Delete);
+         page.HandleKeyRelease(Qt::Key_Delete);
        }},
       {"drag", [](TDesignPage& page) {
          page.SelectImageItem(page.ItemList().at(1).get(), false);
@@ -168,7 +168,7 @@ TEST_F(Lifecycle, EveryPageEditShowsNotSavedThroughOneRoute) {
        }},
       {"typed position", [](TDesignPage& page) {
          page.SelectImageItem(page.ItemList().at(1).get(), false);
-         ASSERT_TRUE(page.ObjectPropertyListSetEditText(TDesignPage::PropertyRowLeft, "30"));
+         ASSERT_TRUE(page.ApplyTypedValue(TDesignPage::PropertyRowLeft, "30"));
        }},
       {"layer move", [](TDesignPage& page) {
          TPageItem* icon = page.ItemList().at(1).get();
@@ -532,7 +532,7 @@ TEST_F(Lifecycle, PlacementErrorAsksBeforeSavingAnywayAndShowsThePage) {
   EXPECT_EQ(ui.Questions, QStringList({question}));
   EXPECT_TRUE(ui.Errors.isEmpty());
   EXPECT_EQ(Project().CurrentMenuID, 3);
-  EXPECT_EQ(Project().CurrentDesignFrame, lighting);
+  EXPECT_EQ(Project().CurrentPage, lighting);
   EXPECT_EQ(FolderContent(lobby), before);
   EXPECT_TRUE(Project().IsModified());
 
@@ -930,11 +930,11 @@ TEST_F(Lifecycle, NewProjectCancelledChangesNothing) {
 TEST_F(Lifecycle, EditProjectInfoWithoutChangeWritesAndReloadsNothing) {
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
-  const TDesignPage* page = Project().CurrentDesignFrame;
+  const TDesignPage* page = Project().CurrentPage;
   view.ProjectInfoAnswers.push_back([](TProjectInfoValues&) { return true; });
   EXPECT_TRUE(Run([&] { lifecycle.EditProjectInfo(); }));
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_EQ(Project().CurrentDesignFrame, page);
+  EXPECT_EQ(Project().CurrentPage, page);
 }
 
 TEST_F(Lifecycle, EditProjectInfoStoresTheChangeAndReloads) {
@@ -959,7 +959,7 @@ TEST_F(Lifecycle, EditProjectInfoAsksBeforeAMonitorBecomesAnOutdoorStation) {
   };
   Open(lobby);
   const TFolderContent before = FolderContent(lobby);
-  const TDesignPage* page = Project().CurrentDesignFrame;
+  const TDesignPage* page = Project().CurrentPage;
 
   // No: the settings stay as they were, nothing is written or reloaded.
   view.ProjectInfoAnswers.push_back(toFourInch);
@@ -970,7 +970,7 @@ TEST_F(Lifecycle, EditProjectInfoAsksBeforeAMonitorBecomesAnOutdoorStation) {
   EXPECT_EQ(Project().Settings.CurrentScreenSize, 5);
   EXPECT_EQ(Project().Settings.CurrentLanguage, 1);
   EXPECT_EQ(FolderContent(lobby), before);
-  EXPECT_EQ(Project().CurrentDesignFrame, page);
+  EXPECT_EQ(Project().CurrentPage, page);
   EXPECT_EQ(Project().DesignPages().size(), 3u);
   EXPECT_TRUE(Project().FindDesignPage(1)->Editable);
 
@@ -1058,7 +1058,7 @@ TEST_F(Lifecycle, ShowMenuRequestActivatesThatPage) {
   EXPECT_EQ(Project().CurrentMenuID, 1) << "the page changes once the running handler has returned";
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 2);
-  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(2));
+  EXPECT_EQ(Project().CurrentPage, Project().FindDesignPage(2));
 }
 
 }  // namespace

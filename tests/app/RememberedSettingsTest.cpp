@@ -10,7 +10,7 @@
 #include "app/ui/ProblemsPanel.h"
 #include "app/ui/ProgramStart.h"
 #include "app/ui/SelectSavePathForm.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "simulator/PreviewGeometry.h"
 #include "simulator/ui/PreviewFrame.h"
 
@@ -154,7 +154,7 @@ TEST_F(Remembered, EachFileChooserStartsWhereItsLastChoiceWas) {
   const QString backgrounds = root + "Backgrounds/";
   const QString background = WriteBitmap(backgrounds + "main.bmp", 720, 576);
   auto changeIcon = [&](const QString& chosen) {
-    window->DesignPager()->setCurrentIndex(1);  // menu 11 offers icon 1
+    window->PageTabs()->setCurrentIndex(1);  // menu 11 offers icon 1
     window->Panel_Left()->LinkRightPressed(window->Panel_Left()->FindItemByCode(1)->Link, QPoint());
     ui->Files.push_back(chosen);
     window->Menu_ChangeIcon()->trigger();
@@ -246,7 +246,7 @@ TEST_F(Remembered, ShowIconIsAppliedWhenAProjectOpens) {
 TEST_F(Remembered, APreviewSizeChosenInAProjectIsTheNextOneOfProjectsOfTheSameScreenSizeOnly) {
   // The size the preview of menu 1 shows: its checked button, its place and its scale.
   const auto shownSize = [&]() -> int {
-    TDesignFrame* frame = window->FindDesignFrame(1);
+    TPageView* frame = window->FindDesignFrame(1);
     const auto* preview = frame->PreviewAreaPanel()->findChild<TPreviewFrame*>();
     if (!preview) return 0;
     const std::pair<QRadioButton*, int> buttons[] = {
@@ -260,7 +260,7 @@ TEST_F(Remembered, APreviewSizeChosenInAProjectIsTheNextOneOfProjectsOfTheSameSc
     return checked;
   };
   const auto choose = [&](int size) {
-    TDesignFrame* frame = window->FindDesignFrame(1);
+    TPageView* frame = window->FindDesignFrame(1);
     (size == 5 ? frame->RB_5InchPreview() : frame->RB_7InchPreview())->click();
     ASSERT_EQ(shownSize(), size);
   };

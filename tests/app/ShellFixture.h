@@ -6,10 +6,10 @@
 #include "ProjectFixture.h"
 
 #include "app/ProjectData.h"
-#include "app/ui/UserMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 
@@ -41,7 +41,7 @@ class ShellTest : public ::testing::Test {
   }
 
   void MakeWindow() {
-    window = std::make_unique<TUserMainForm>();
+    window = std::make_unique<TMainWindow>();
     window->SetWorkAreaProvider([this] { return workArea; });
     window->SetDialogRunner([this](QDialog& dialog) {
       if (!dialogAnswers.empty()) {
@@ -61,7 +61,7 @@ class ShellTest : public ::testing::Test {
 
   // "Show Icon" as the pages apply it: the current page paints its icons' bitmaps.
   bool PageShowsIcons() const {
-    const TDesignFrame* frame = window ? window->CurrentFrame() : nullptr;
+    const TPageView* frame = window ? window->CurrentPageView() : nullptr;
     return frame && frame->ShowsIcons();
   }
 
@@ -75,7 +75,7 @@ class ShellTest : public ::testing::Test {
   QString root;
   QString project;
   QRect workArea{0, 0, 1920, 1050};
-  std::unique_ptr<TUserMainForm> window;
+  std::unique_ptr<TMainWindow> window;
   std::unique_ptr<TScriptedUserInterface> ui;
   // One answer per modal dialog: drives the dialog and returns its result.
   std::deque<std::function<int(QDialog&)>> dialogAnswers;

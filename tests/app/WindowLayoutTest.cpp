@@ -2,7 +2,7 @@
 // tool window show without a horizontal scroll bar.
 #include "ShellFixture.h"
 
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,7 +19,7 @@ TEST_F(ShellTest, OnA1280By800ScreenThePageAndItsToolsFitAndTheWindowResizes) {
   EXPECT_LE(window->frameGeometry().width(), 1280);
   EXPECT_LE(window->frameGeometry().height(), 770);
   EXPECT_EQ(window->maximumWidth(), QWIDGETSIZE_MAX) << "the window can be maximised";
-  TDesignFrame* frame = window->CurrentFrame();
+  TPageView* frame = window->CurrentPageView();
   ASSERT_TRUE(frame->ToolWindowVisible());
   auto* scroll = qobject_cast<QScrollArea*>(frame->parentWidget()->parentWidget());
   ASSERT_NE(scroll, nullptr);

@@ -2,7 +2,7 @@
 // inspector values the page's selection decides are read from the views that keep them.
 #include "EditorFixture.h"
 
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "editor/ui/ObjectPropertyList.h"
 #include "ih/IHData.h"
 
@@ -97,7 +97,7 @@ TEST_F(DesignPageTest, SelectionDecidesWhichPopupEntriesShow) {
     auto page = MakePage();
     page->IsIHInterface = c.ihPage;
     TPageItem* icon = Place(*page, c.code, 0, 0);
-    const TDesignFrame frame(page.get());
+    const TPageView frame(page.get());
     page->SelectImageItem(icon, c.ctrl);
     const TPopupEntries& entries = frame.PopupEntries();
     EXPECT_EQ(entries.Alignment, c.alignment) << c.code;
@@ -168,7 +168,7 @@ TEST_F(DesignPageTest, ReleaseSnapsAndClampsEverySelectedIcon) {
     auto page = MakePage();
     TPageItem* icon = Place(*page, 1, c.from.x(), c.from.y(), false);  // fixed icons snap too
     page->SelectImageItem(icon, false);
-    EXPECT_EQ(page->AlignmentSelected(), c.to);
+    EXPECT_EQ(page->SnapSelectionToGrid(), c.to);
     EXPECT_EQ(icon->Bounds().topLeft(), c.to);
     const TObjectGridRecord& row = page->Grid.Record(0);
     EXPECT_EQ(QPoint(row.Left, row.Top), c.to / 4);
@@ -181,7 +181,7 @@ TEST_F(DesignPageTest, AnIconLargerThanThePageEndsAtTheOrigin) {
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 10, 10);
   page->SelectImageItem(icon, false);
-  page->AlignmentSelected();
+  page->SnapSelectionToGrid();
   EXPECT_EQ(icon->Bounds().topLeft(), QPoint(0, 0));
 }
 
@@ -208,7 +208,7 @@ TEST_F(DesignPageTest, ArrowKeysStepOnlyWhileTheIconStaysInsideThePage) {
     auto page = MakePage();
     TPageItem* icon = Place(*page, 1, c.from.x(), c.from.y());
     page->SelectImageItem(icon, false);
-    page->KeyUpMessage(c.key);
+    page->HandleKeyRelease(c.key);
     EXPECT_EQ(icon->Bounds().topLeft(), c.to) << c.from.x() << "," << c.from.y() << " key " << c.key;
     EXPECT_EQ(QPoint(page->Grid.Record(0).Left, page->Grid.Record(0).Top), c.to / 4);
     EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
@@ -217,7 +217,7 @@ TEST_F(DesignPageTest, ArrowKeysStepOnlyWhileTheIconStaysInsideThePage) {
 
 TEST_F(DesignPageTest, AnArrowKeyWithNothingSelectedStillMarksTheProjectChanged) {
   auto page = MakePage();
-  page->KeyUpMessage(Qt::Key_Up);
+  page->HandleKeyRelease(Qt::Key_Up);
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 
@@ -228,7 +228,7 @@ TEST_F(DesignPageTest, AFixedIconStopsTheKeyMoveWithoutRefreshOrMessage) {
   TPageItem* b = Place(*page, 1, 200, 100, false);
   page->SelectImageItem(a, true);
   page->SelectImageItem(b, true);
-  page->KeyUpMessage(Qt::Key_Right);
+  page->HandleKeyRelease(Qt::Key_Right);
   EXPECT_EQ(a->Left, 104);
   EXPECT_EQ(b->Left, 200);
   EXPECT_EQ(page->Grid.Record(0).Left, 25);  // the grid was not refreshed
@@ -240,8 +240,8 @@ TEST_F(DesignPageTest, AReadOnlyPageIgnoresKeys) {
   auto page = MakePage(false);
   TPageItem* icon = Place(*page, 1, 100, 100, true);
   page->SelectImageItem(icon, false);
-  page->KeyUpMessage(Qt::Key_Left);
-  page->KeyUpMessage(Qt::Key_Delete);
+  page->HandleKeyRelease(Qt::Key_Left);
+  page->HandleKeyRelease(Qt::Key_Delete);
   EXPECT_EQ(icon->Left, 100);
   EXPECT_EQ(page->ItemList().size(), 1u);
   EXPECT_TRUE(TakeMessages().empty());
@@ -264,7 +264,7 @@ TEST_F(DesignPageTest, DeleteStopsAtAFixedIcon) {
     page->SelectImageItem(order[2], true);
     TakeMessages();
 
-    page->KeyUpMessage(Qt::Key_Delete);
+    page->HandleKeyRelease(Qt::Key_Delete);
 
     EXPECT_EQ(page->ItemList().size(), c.remaining);
     EXPECT_EQ(page->Grid.RecordCount(), static_cast<int>(c.remaining));
@@ -283,7 +283,7 @@ TEST_F(DesignPageTest, DeletingMovableIconsRemovesTheirRowsAndPostsAChange) {
   TPageItem* c = Place(*page, 1, 80, 0);
   page->SelectImageItem(a, false);
   page->SelectImageItem(c, true);
-  page->KeyUpMessage(Qt::Key_Delete);
+  page->HandleKeyRelease(Qt::Key_Delete);
   ASSERT_EQ(page->ItemList().size(), 1u);
   EXPECT_EQ(page->Grid.RecordCount(), 1);
   EXPECT_EQ(page->Grid.Record(0).Left, 10);
@@ -391,7 +391,7 @@ TEST_F(DesignPageTest, EveryRowBelongsToItsOwnIconAlsoForOneCode) {
   EXPECT_EQ(page->GetIconTab(first), 1);
   EXPECT_EQ(page->GetIconTab(second), 9);
 
-  page->KeyUpMessage(Qt::Key_Delete);  // deletes the second icon and its own row
+  page->HandleKeyRelease(Qt::Key_Delete);  // deletes the second icon and its own row
   ASSERT_EQ(page->Grid.RecordCount(), 1);
   EXPECT_EQ(page->Grid.Record(0).Item, first);
   EXPECT_EQ(page->Grid.Record(0).Tab, 1);
@@ -401,7 +401,7 @@ TEST_F(DesignPageTest, GridClickOffersTheLinkAndKeepsTheIHEntry) {
   AddIcon(1, 20, 20, ritSubMenu, "Link", "1");
   auto page = MakePage();
   Place(*page, 1, 0, 0);
-  const TDesignFrame frame(page.get());
+  const TPageView frame(page.get());
   page->SelectGridRow(0);
   EXPECT_TRUE(frame.PopupEntries().LinkMenu);
   EXPECT_FALSE(frame.PopupEntries().Alignment);
@@ -477,7 +477,7 @@ TEST_F(DesignPageTest, TypedPositionsMustKeepTheIconStrictlyInside) {
     auto page = MakePage();
     TPageItem* icon = Place(*page, 1, 100, 100);
     page->SelectImageItem(icon, false);
-    page->ObjectPropertyListSetEditText(c.row, c.text);
+    page->ApplyTypedValue(c.row, c.text);
     EXPECT_EQ(icon->Bounds().topLeft(), c.to) << c.text.toStdString();
     EXPECT_EQ(QPoint(page->Grid.Record(0).Left, page->Grid.Record(0).Top), c.to / 4);
   }
@@ -491,14 +491,14 @@ TEST_F(DesignPageTest, TypedPositionGoesToTheFirstSelectedIconOfAnEditablePage) 
   TPageItem* second = Place(*page, 1, 200, 100);
   page->SelectImageItem(first, true);
   page->SelectImageItem(second, true);
-  EXPECT_TRUE(page->ObjectPropertyListSetEditText(TDesignPage::PropertyRowLeft, "10"));
+  EXPECT_TRUE(page->ApplyTypedValue(TDesignPage::PropertyRowLeft, "10"));
   EXPECT_EQ(first->Left, 40);
   EXPECT_EQ(second->Left, 200);
 
   auto readOnly = MakePage(false);
   TPageItem* icon = Place(*readOnly, 1, 100, 100);
   readOnly->SelectImageItem(icon, false);
-  EXPECT_FALSE(readOnly->ObjectPropertyListSetEditText(TDesignPage::PropertyRowLeft, "10"));
+  EXPECT_FALSE(readOnly->ApplyTypedValue(TDesignPage::PropertyRowLeft, "10"));
   EXPECT_EQ(icon->Left, 100);
 }
 
@@ -602,13 +602,13 @@ TEST_F(DesignPageTest, BackgroundChangeGivesTheFirstIconTheNewEntry) {
   auto page = MakePage();
   TPageItem* background = Place(*page, 0, 0, 0);
   TestProject().Settings.CurrentMainBackgroundCode = 9;
-  page->ChanageMainBackground();
+  page->ChangeMainBackground();
   EXPECT_EQ(background->Code(), 9);
   EXPECT_EQ(page->Grid.Record(0).Code, 9);
   EXPECT_EQ(page->Grid.Record(0).Description, "New");
 
   TestProject().Settings.CurrentMainBackgroundCode = 42;  // unknown: the icon keeps its entry
-  page->ChanageMainBackground();
+  page->ChangeMainBackground();
   EXPECT_EQ(background->Code(), 9);
 }
 

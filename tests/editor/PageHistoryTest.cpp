@@ -67,7 +67,7 @@ TEST_F(PageHistoryTest, EveryOperationIsOneStepThatUndoesAndRedoesExactly) {
          const TPageHistory::TGroup drag(page.get());  // as the page widget groups a drag
          page->MoveSelected(Icon(1), 9, 3);
          page->MoveSelected(Icon(1), 13, 7);
-         page->AlignmentSelected();
+         page->SnapSelectionToGrid();
        }},
       {"Left Alignment", [&] {
          Select({2, 3});
@@ -76,14 +76,14 @@ TEST_F(PageHistoryTest, EveryOperationIsOneStepThatUndoesAndRedoesExactly) {
        }},
       {"Move 1 Icon", [&] {
          Select({3});
-         page->ObjectPropertyListSetEditText(TDesignPage::PropertyRowLeft, "20");
+         page->ApplyTypedValue(TDesignPage::PropertyRowLeft, "20");
        }},
       {"Change Tab of 1 Icon", [&] { page->EditGridTab(page->Grid.RowOf(Icon(2)), "9"); }},
       {"Reorder Icons", [&] { page->DropGridRow(page->Grid.RowOf(Icon(4)), page->Grid.RowOf(Icon(1))); }},
       {"Move 1 Icon to Another Layer", [&] { page->MoveIconToLayer(Icon(3), 3); }},
       {"Delete 3 Icons", [&] {
          Select({1, 2, 4});
-         page->KeyUpMessage(Qt::Key_Delete);
+         page->HandleKeyRelease(Qt::Key_Delete);
        }},
       {"Add 1 Icon", [&] { page->DropLibraryIcon(2, 401, 203); }},
   };
@@ -112,7 +112,7 @@ TEST_F(PageHistoryTest, KeyStepsOfOneSelectionMergeAndAnotherSelectionStartsANew
   Select({1, 2});
   for (int i = 0; i < 10; ++i) {
     const TPageHistory::TGroup step(page.get(), TPageStepKind::KeyMove);
-    page->KeyUpMessage(Qt::Key_Down);
+    page->HandleKeyRelease(Qt::Key_Down);
   }
   EXPECT_EQ(stack.count(), 1);
   EXPECT_EQ(stack.text(0), "Move 2 Icons");
@@ -120,7 +120,7 @@ TEST_F(PageHistoryTest, KeyStepsOfOneSelectionMergeAndAnotherSelectionStartsANew
   Select({3});
   {
     const TPageHistory::TGroup step(page.get(), TPageStepKind::KeyMove);
-    page->KeyUpMessage(Qt::Key_Down);
+    page->HandleKeyRelease(Qt::Key_Down);
   }
   EXPECT_EQ(stack.count(), 2);
   stack.undo();
@@ -137,7 +137,7 @@ TEST_F(PageHistoryTest, UndoSelectsWhatItChangedAndNothingElseIsAStep) {
   page->MarkChanged();  // a change notice that changed nothing
   EXPECT_EQ(stack.count(), 0) << "selecting is no step";
   Select({2, 3});
-  page->KeyUpMessage(Qt::Key_Delete);
+  page->HandleKeyRelease(Qt::Key_Delete);
   stack.undo();
   ASSERT_EQ(page->SelectItemList().size(), 2u);
   EXPECT_EQ(page->SelectItemList()[0]->Code(), 2);

@@ -30,7 +30,7 @@ class IHInterfaceForm : public ::testing::Test {
     TestProject().ProjectPath = WithTrailingSeparator(dir.path());
     TestProject().AddDesignPage(61);
     Page = TestProject().DesignPages().back().get();
-    TestProject().CurrentDesignFrame = Page;
+    TestProject().CurrentPage = Page;
     TestProject().IH.CurrentIHHeadData = ":";
   }
   void TearDown() override {

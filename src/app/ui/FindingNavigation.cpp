@@ -2,7 +2,7 @@
 
 #include "checks/FindingItems.h"
 #include "editor/DesignPage.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -24,7 +24,7 @@ QScrollArea* ScrollAreaOf(const QWidget* widget) {
 
 }  // namespace
 
-void ShowFindingOnPage(QTabWidget& pager, TDesignFrame& frame, const TFinding& finding) {
+void ShowFindingOnPage(QTabWidget& pager, TPageView& frame, const TFinding& finding) {
   if (const int tab = TabHolding(pager, &frame); tab >= 0) pager.setCurrentIndex(tab);
   TDesignPage* page = frame.Page();
   if (!page) return;

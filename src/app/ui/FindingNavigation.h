@@ -3,9 +3,9 @@
 #include "checks/DesignChecks.h"
 
 class QTabWidget;
-class TDesignFrame;
+class TPageView;
 
 // Makes the frame's tab the pager's current one, selects the icons the finding names (none
 // for a finding about the page as a whole) and scrolls them, or the finding's position, into
 // view.
-void ShowFindingOnPage(QTabWidget& pager, TDesignFrame& frame, const TFinding& finding);
+void ShowFindingOnPage(QTabWidget& pager, TPageView& frame, const TFinding& finding);

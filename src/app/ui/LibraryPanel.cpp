@@ -3,7 +3,7 @@
 #include "app/ui/DragForm.h"
 #include "app/ui/ReadableColors.h"
 #include "editor/Project.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "model/Helpers.h"
 #include "model/Messages.h"
 #include "model/SharedState.h"
@@ -80,7 +80,7 @@ QPixmap Thumbnail(const QImage& image) {
 
 QMimeData* CreateLibraryDragData(int iconCode) {
   auto* data = new QMimeData;
-  data->setData(TDesignFrame::IconCodeMimeType, QByteArray::number(iconCode));
+  data->setData(TPageView::IconCodeMimeType, QByteArray::number(iconCode));
   return data;
 }
 
@@ -259,7 +259,7 @@ void TLibraryPanel::LinkRightPressed(QListWidgetItem* link, const QPoint& global
 
 void TLibraryPanel::StartLibraryDrag(QListWidgetItem* link) {
   const TMyNavBarItem* item = ItemOfLink(link);
-  if (!FProject || !FProject->CurrentDesignFrame || !item) return;
+  if (!FProject || !FProject->CurrentPage || !item) return;
   QPixmap picture;
   if (FDragWindow) {
     LargeImage(item->ImageIndex);

@@ -19,7 +19,7 @@ class TLibraryGroupView;
 class TLibraryPanel;
 
 // What a drag out of the library carries: the icon code as decimal text, under the type a
-// design page accepts (TDesignFrame::IconCodeMimeType).
+// design page accepts (TPageView::IconCodeMimeType).
 QMimeData* CreateLibraryDragData(int iconCode);
 
 // One icon entry of the panel (registry order).

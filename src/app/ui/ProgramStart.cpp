@@ -2,16 +2,16 @@
 
 #include "app/ProgramArguments.h"
 #include "app/ProgramSettings.h"
-#include "app/ui/UserMainForm.h"
+#include "app/ui/MainWindow.h"
 #include "model/Messages.h"
 
-bool OpenProjectArgument(TUserMainForm& window, const QString& argument) {
+bool OpenProjectArgument(TMainWindow& window, const QString& argument) {
   // The language list is read before the project, as when the user opens one.
   RunGuarded([&] { window.Lifecycle().FirstActivation(); });
   return RunGuarded([&] { window.Lifecycle().OpenProjectFolder(ProjectFolderFromArgument(argument)); });
 }
 
-void PlaceMainWindow(TUserMainForm& window) {
+void PlaceMainWindow(TMainWindow& window) {
   window.RestoreLayout();
   const QByteArray saved = OpenProgramSettings()->value(SettingsKeys::WindowGeometry).toByteArray();
   if (!saved.isEmpty() && window.restoreGeometry(saved)) return;

@@ -51,7 +51,7 @@ TObjectPropertyList::TObjectPropertyList(TDesignPage* page, QWidget* parent)
   connect(page, &TDesignPage::itemChanged, this, [this](const TPageItem* changed) {
     if (!FPage->SelectItemList().empty() && FPage->SelectItemList().front() == changed) Refill();
   });
-  connect(this, &QTableWidget::itemChanged, this, &TObjectPropertyList::ObjectPropertyListSetEditText);
+  connect(this, &QTableWidget::itemChanged, this, &TObjectPropertyList::ValueEdited);
 }
 
 QString TObjectPropertyList::Value(int row) const {
@@ -83,9 +83,9 @@ void TObjectPropertyList::Refill() {
   FFilling = false;
 }
 
-void TObjectPropertyList::ObjectPropertyListSetEditText(QTableWidgetItem* changed) {
+void TObjectPropertyList::ValueEdited(QTableWidgetItem* changed) {
   if (FFilling || changed->column() != 1) return;
   // The page decides; the row then shows the page's own value, so a refused text never stays.
-  RunGuarded([&] { FPage->ObjectPropertyListSetEditText(changed->row(), changed->text()); });
+  RunGuarded([&] { FPage->ApplyTypedValue(changed->row(), changed->text()); });
   Refill();
 }

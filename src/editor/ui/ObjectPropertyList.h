@@ -31,7 +31,7 @@ class TObjectPropertyList : public QTableWidget {
   // Shows the values of the page's first selected icon and the selection's size.
   void Refill();
   // A value the user changed.
-  void ObjectPropertyListSetEditText(QTableWidgetItem* item);
+  void ValueEdited(QTableWidgetItem* item);
 
   TDesignPage* FPage;
   QLabel* FCaption = nullptr;

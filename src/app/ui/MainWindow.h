@@ -24,7 +24,7 @@ class QUndoGroup;
 class QUrl;
 class QStackedWidget;
 class QTabWidget;
-class TDesignFrame;
+class TPageView;
 class TDesignPage;
 class TDragForm;
 class TLibraryPanel;
@@ -34,7 +34,7 @@ class TStartPicture;
 
 inline const QString ApplicationTitle = QStringLiteral("Pagewright 1.0(User Version)");
 
-class TUserMainForm : public QMainWindow, public IProjectView, public IUserInterface {
+class TMainWindow : public QMainWindow, public IProjectView, public IUserInterface {
   Q_OBJECT
  public:
   static constexpr int MainWindowNarrowWidth = 892;
@@ -52,8 +52,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // The window height for pages of a video standard.
   static int MainWindowHeight(const QString& videoStandard);
 
-  explicit TUserMainForm(QWidget* parent = nullptr);
-  ~TUserMainForm() override;
+  explicit TMainWindow(QWidget* parent = nullptr);
+  ~TMainWindow() override;
 
   TProjectLifecycle& Lifecycle() { return FLifecycle; }
   // The open project, or nullptr.
@@ -108,13 +108,13 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // Frees every design page, scroll box and tab, last to first.
   void FreeDesignPages();
   // The design page widget of a menu, made when first asked for (nullptr: no such menu).
-  TDesignFrame* FindDesignFrame(int menuId) const;
+  TPageView* FindDesignFrame(int menuId) const;
   // The widget of the tab at a position, made when first asked for.
-  TDesignFrame* FrameAt(size_t index) const;
+  TPageView* PageViewAt(size_t index) const;
   // The Edit menu's commands on the page's icons (Delete, Select All): their shortcuts belong
   // to each page widget.
   QList<QAction*> PageCommands() const;
-  TDesignFrame* CurrentFrame() const;
+  TPageView* CurrentPageView() const;
   // History with a project shown or not: hidden with the project, back with the next one.
   void UpdateHistoryWindowVisible(bool projectShown);
 
@@ -176,7 +176,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   // --- Parts of the window ---
   TStartPicture* Panel_Show() const { return FPanelShow; }
   TLibraryPanel* Panel_Left() const { return FLibrary; }
-  QTabWidget* DesignPager() const { return FDesignPager; }
+  QTabWidget* PageTabs() const { return FPageTabs; }
   QMenu* PopMenu_SelectMenu() const {
     EnsurePageList();
     return FPopMenuSelectMenu;
@@ -224,7 +224,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
  private:
   void CreateMainMenu();
   // Edit (Undo, Redo, Delete, Select All), View > History, Edit IH Interface, Simulator and
-  // Exit: UserMainFormEdit.cpp.
+  // Exit: MainWindowEdit.cpp.
   void CreateEditCommands();
   // The open project's undo stack becomes the one Edit and History show.
   void ShowUndoStack();
@@ -233,7 +233,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void EditIHInterfaceOfPage();
   // Opens the IH editor for a frame's page (its only selected icon); the Problems panel
   // follows, as the IH commands are written at once, not marked unsaved.
-  void EditIHInterfaceOfFrame(TDesignFrame* frame);
+  void EditIHInterfaceOfFrame(TPageView* frame);
   void RunSimulatorOfPage();
   // Pushes a step whose change is already in the project's files (a replaced bitmap): a
   // saved project stays saved.
@@ -248,7 +248,7 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   void PlaceWindow(int left, int top, int width, int height);
   void SetPanelShowVisible(bool visible);
   void DesignPagerTabRightClick(const QPoint& globalPos);
-  void CreatePreview(TDesignFrame* frame);
+  void CreatePreview(TPageView* frame);
   // The open project asked for the page of a menu (queued): its tab becomes the current one;
   // a menu without a page is ignored.
   void ShowMenuPage(int menuId);
@@ -275,8 +275,8 @@ class TUserMainForm : public QMainWindow, public IProjectView, public IUserInter
   TStartPicture* FPanelShow = nullptr;
   QWidget* FDesignArea = nullptr;  // AdvPanel1: library and pager
   TLibraryPanel* FLibrary = nullptr;
-  QTabWidget* FDesignPager = nullptr;
-  std::vector<TDesignFrame*> FFrames;  // MenuList order
+  QTabWidget* FPageTabs = nullptr;
+  std::vector<TPageView*> FFrames;  // MenuList order
   bool FShowIconView = false;  // "Show Icon", applied to every page
   bool FPagesChanging = false;         // no page activation while tabs are made or freed
   QMenu* FPopMenuSelectMenu = nullptr;

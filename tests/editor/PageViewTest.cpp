@@ -4,8 +4,8 @@
 
 #include "ih/IHData.h"
 
-#include "editor/ui/DesignFrame.h"
-#include "editor/ui/MyImage.h"
+#include "editor/ui/PageView.h"
+#include "editor/ui/IconItemView.h"
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
@@ -26,11 +26,11 @@
 
 using Messages = std::vector<std::pair<int, qintptr>>;
 
-class DesignFrameTest : public TEditorTest {
+class PageViewTest : public TEditorTest {
  protected:
   // A shown, active frame for a page.
-  TDesignFrame& Show(TDesignPage& page, bool toolWindow = false) {
-    FFrame = std::make_unique<TDesignFrame>(&page);
+  TPageView& Show(TDesignPage& page, bool toolWindow = false) {
+    FFrame = std::make_unique<TPageView>(&page);
     FFrame->SetToolWindowVisible(toolWindow);
     FFrame->resize(FFrame->sizeHint());
     FFrame->show();
@@ -80,18 +80,18 @@ class DesignFrameTest : public TEditorTest {
     TEditorTest::TearDown();
   }
 
-  std::unique_ptr<TDesignFrame> FFrame;
+  std::unique_ptr<TPageView> FFrame;
 };
 
 // --- Library drop ----------------------------------------------------------------------------
 
-TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
+TEST_F(PageViewTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   AddIcon(4, 40, 40);
   auto page = MakePage();
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
 
   QMimeData mime;
-  mime.setData(TDesignFrame::IconCodeMimeType, "4");
+  mime.setData(TPageView::IconCodeMimeType, "4");
   DragAndDrop(&frame, {701, 13}, mime);
 
   ASSERT_EQ(page->ItemList().size(), 1u);
@@ -112,13 +112,13 @@ TEST_F(DesignFrameTest, ALibraryDropPlacesTheIconSnappedAndInsideThePage) {
   EXPECT_EQ(page->ItemList().size(), 1u);
 }
 
-TEST_F(DesignFrameTest, ADropBesideThePageAreaLandsAtItsEdgeButNotOnTheToolWindow) {
+TEST_F(PageViewTest, ADropBesideThePageAreaLandsAtItsEdgeButNotOnTheToolWindow) {
   AddIcon(4, 40, 40);
   auto page = MakePage();
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   frame.resize(1000, 600);  // the frame fills a scroll box larger than the page
   QMimeData mime;
-  mime.setData(TDesignFrame::IconCodeMimeType, "4");
+  mime.setData(TPageView::IconCodeMimeType, "4");
   DragAndDrop(&frame, {900, 550}, mime);
   ASSERT_EQ(page->ItemList().size(), 1u);
   EXPECT_EQ(page->ItemList().front()->Bounds(), QRect(680, 440, 40, 40));
@@ -131,12 +131,12 @@ TEST_F(DesignFrameTest, ADropBesideThePageAreaLandsAtItsEdgeButNotOnTheToolWindo
 
 // --- Mouse -----------------------------------------------------------------------------------
 
-TEST_F(DesignFrameTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {
+TEST_F(PageViewTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 100, 100);
   TPageItem* partner = Place(*page, 1, 200, 100);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   page->SelectImageItem(partner, false);
 
   QTest::mousePress(&frame, Qt::LeftButton, Qt::ControlModifier, {110, 110});
@@ -154,11 +154,11 @@ TEST_F(DesignFrameTest, DraggingMovesTheSelectionAndReleaseSnapsIt) {
   EXPECT_EQ(TakeMessages(), (Messages{ChangeData(), ChangeData()}));  // the move, then the snap
 }
 
-TEST_F(DesignFrameTest, AClickSnapsEvenAnIconThatCannotMove) {
+TEST_F(PageViewTest, AClickSnapsEvenAnIconThatCannotMove) {
   AddIcon(1, 20, 20);
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 6, 100, false);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   QTest::mousePress(&frame, Qt::LeftButton, {}, {10, 110});
   QTest::mouseMove(&frame, {30, 130});
   EXPECT_EQ(icon->Left, 6);  // not movable: the drag does nothing
@@ -169,12 +169,12 @@ TEST_F(DesignFrameTest, AClickSnapsEvenAnIconThatCannotMove) {
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // unsaved work marks the project changed
 }
 
-TEST_F(DesignFrameTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys) {
+TEST_F(PageViewTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys) {
   AddIcon(1, 40, 40);
   auto page = MakePage(false);
   TPageItem* icon = Place(*page, 1, 100, 100, true);
   icon->CanEdit = false;
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   QTest::mousePress(&frame, Qt::LeftButton, {}, {110, 110});
   QTest::mouseMove(&frame, {150, 150});
   QTest::mouseRelease(&frame, Qt::LeftButton, {}, {150, 150});
@@ -190,11 +190,11 @@ TEST_F(DesignFrameTest, AReadOnlyPageSelectsWithARedFrameButIgnoresDragsAndKeys)
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(DesignFrameTest, AnIconReachingBeyondThePageAreaShowsThereAndCanBePicked) {
+TEST_F(PageViewTest, AnIconReachingBeyondThePageAreaShowsThereAndCanBePicked) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 700, 100);  // as a page file may place it
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   frame.resize(1000, 600);  // the frame fills a scroll box larger than the page
   const QImage image = Render(frame);
   int grey = 0;
@@ -206,10 +206,10 @@ TEST_F(DesignFrameTest, AnIconReachingBeyondThePageAreaShowsThereAndCanBePicked)
   EXPECT_EQ(icon->Left, 680);  // the release brings it inside
 }
 
-TEST_F(DesignFrameTest, TheWheelDoesNotScrollThePage) {
+TEST_F(PageViewTest, TheWheelDoesNotScrollThePage) {
   auto page = MakePage();
   QScrollArea scroll;
-  auto* frame = new TDesignFrame(page.get());
+  auto* frame = new TPageView(page.get());
   frame->resize(frame->sizeHint());
   scroll.setWidget(frame);
   scroll.resize(300, 200);
@@ -224,11 +224,11 @@ TEST_F(DesignFrameTest, TheWheelDoesNotScrollThePage) {
 
 // --- Keys ------------------------------------------------------------------------------------
 
-TEST_F(DesignFrameTest, KeyReleasesMoveAndDeleteTheSelection) {
+TEST_F(PageViewTest, KeyReleasesMoveAndDeleteTheSelection) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
   TPageItem* edge = Place(*page, 1, 0, 100);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   QTest::mouseClick(&frame, Qt::LeftButton, {}, {10, 110});
   TakeMessages();
 
@@ -245,13 +245,13 @@ TEST_F(DesignFrameTest, KeyReleasesMoveAndDeleteTheSelection) {
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 
-TEST_F(DesignFrameTest, DeleteKeepsTheIconsFromAFixedOneOn) {
+TEST_F(PageViewTest, DeleteKeepsTheIconsFromAFixedOneOn) {
   AddIcon(1, 20, 20);
   auto page = MakePage();
   TPageItem* fixed = Place(*page, 1, 0, 0, false);
   Place(*page, 1, 40, 0);
   Place(*page, 1, 80, 0);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   const QPoint fixedAt(10, 10), aAt(50, 10), bAt(90, 10);
   QTest::mouseClick(&frame, Qt::LeftButton, {}, aAt);
   QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, fixedAt);  // fixed icon last
@@ -270,19 +270,19 @@ TEST_F(DesignFrameTest, DeleteKeepsTheIconsFromAFixedOneOn) {
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});  // the two deleted icons are a change
 }
 
-TEST_F(DesignFrameTest, AnArrowKeyWithNothingSelectedPostsAChange) {
+TEST_F(PageViewTest, AnArrowKeyWithNothingSelectedPostsAChange) {
   auto page = MakePage();
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   frame.setFocus();
   QTest::keyRelease(&frame, Qt::Key_Down);
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 
-TEST_F(DesignFrameTest, KeysReleasedInTheToolWindowDoNotMoveIcons) {
+TEST_F(PageViewTest, KeysReleasedInTheToolWindowDoNotMoveIcons) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 100, 100);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
   frame.Grid_Object()->setFocus();
   QTest::keyRelease(frame.Grid_Object(), Qt::Key_Left);
@@ -291,13 +291,13 @@ TEST_F(DesignFrameTest, KeysReleasedInTheToolWindowDoNotMoveIcons) {
 
 // --- Popup -----------------------------------------------------------------------------------
 
-TEST_F(DesignFrameTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
+TEST_F(PageViewTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
   AddIcon(1, 40, 20, ritImage, "Low");
   AddIcon(2, 40, 30, ritImage, "High");
   auto page = MakePage();
   TPageItem* low = Place(*page, 1, 100, 40);
   TPageItem* high = Place(*page, 2, 200, 100);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   EXPECT_FALSE(frame.Menu_LeftAlignment()->isVisible());
 
   QTest::mouseClick(&frame, Qt::LeftButton, Qt::ControlModifier, {110, 50});
@@ -325,7 +325,7 @@ TEST_F(DesignFrameTest, CtrlSelectionOffersAlignmentAndTheEntriesAct) {
   EXPECT_EQ(page->SelectItemList().size(), 2u);  // the right button keeps the selection
 }
 
-TEST_F(DesignFrameTest, LinkMenuAsksForTheMenuAndIHInterfaceAsksForTheEditor) {
+TEST_F(PageViewTest, LinkMenuAsksForTheMenuAndIHInterfaceAsksForTheEditor) {
   AddIcon(6, 40, 40, ritSubMenu, "Lamp", "21");
   auto ih = std::make_unique<TIHInterfaceItem>();
   ih->IconCode = 6;
@@ -333,7 +333,7 @@ TEST_F(DesignFrameTest, LinkMenuAsksForTheMenuAndIHInterfaceAsksForTheEditor) {
   auto page = MakePage();
   page->IsIHInterface = true;
   Place(*page, 6, 100, 100);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
   EXPECT_TRUE(frame.Menu_LinkMenu()->isVisible());
   EXPECT_TRUE(frame.Menu_IHInterface()->isVisible());
@@ -343,7 +343,7 @@ TEST_F(DesignFrameTest, LinkMenuAsksForTheMenuAndIHInterfaceAsksForTheEditor) {
 
   frame.Menu_IHInterface()->trigger();  // nobody connected yet: nothing happens
   int requests = 0;
-  QObject::connect(&frame, &TDesignFrame::ihInterfaceEditRequested, &Log, [&] { ++requests; });
+  QObject::connect(&frame, &TPageView::ihInterfaceEditRequested, &Log, [&] { ++requests; });
   frame.Menu_IHInterface()->trigger();
   EXPECT_EQ(requests, 1);
   EXPECT_EQ(frame.Page()->IHEditIconCode(), 6);
@@ -351,7 +351,7 @@ TEST_F(DesignFrameTest, LinkMenuAsksForTheMenuAndIHInterfaceAsksForTheEditor) {
 
 // A right press opens the popup only when it has a command to show: an empty popup grabs
 // the mouse, takes the next click and keeps the popup from opening again.
-TEST_F(DesignFrameTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
+TEST_F(PageViewTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
   AddIcon(1, 720, 480, ritBackground, "Back");
   AddIcon(2, 40, 40, ritImage, "Plain");
   AddIcon(3, 40, 40, ritSubMenu, "Lamp", "21");
@@ -379,7 +379,7 @@ TEST_F(DesignFrameTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
     page->IsIHInterface = c.ihPage;
     Place(*page, 1, 0, 0, false, -1, 1);
     for (int code : {2, 3, 4}) Place(*page, code, 100 * (code - 1), 100);
-    TDesignFrame& frame = Show(*page);
+    TPageView& frame = Show(*page);
     if (c.selected) QTest::mouseClick(&frame, Qt::LeftButton, {}, *c.selected);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, c.rightPress, frame.mapToGlobal(c.rightPress));
     QApplication::sendEvent(&frame, &menu);
@@ -391,9 +391,9 @@ TEST_F(DesignFrameTest, ThePopupOpensOnlyWhenOneOfItsEntriesIsShown) {
 
 // --- Tool window -----------------------------------------------------------------------------
 
-TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
+TEST_F(PageViewTest, TheToolWindowSitsRightOfThePage) {
   auto page = MakePage();
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   EXPECT_FALSE(frame.ToolWindowVisible());
   EXPECT_EQ(frame.sizeHint().width(), 720);
   frame.SetToolWindowVisible(true);
@@ -413,11 +413,11 @@ TEST_F(DesignFrameTest, TheToolWindowSitsRightOfThePage) {
   EXPECT_EQ(frame.Panel_Preview()->y(), ObjectPagerHeightOf(TestProject().Settings.CurrentVideoStandard));
 }
 
-TEST_F(DesignFrameTest, TheObjectPagerIsAsHighAsTheVideoStandardAsks) {
+TEST_F(PageViewTest, TheObjectPagerIsAsHighAsTheVideoStandardAsks) {
   for (const auto& [standard, height] : {std::pair{"NTSC", 201}, std::pair{"PAL", 297}}) {
     TestProject().Settings.CurrentVideoStandard = QString::fromLatin1(standard);
     auto page = MakePage();
-    TDesignFrame& frame = Show(*page, true);
+    TPageView& frame = Show(*page, true);
     EXPECT_EQ(frame.ImageObjectPager()->height(), height) << standard;
     EXPECT_EQ(frame.Panel_Preview()->y(), height) << standard;
   }
@@ -425,7 +425,7 @@ TEST_F(DesignFrameTest, TheObjectPagerIsAsHighAsTheVideoStandardAsks) {
 
 // The tool window is made when its frame is first shown: what was set before (shown or not,
 // enabled or not, the pager's height) holds for it then, and the frame asks for the same size.
-TEST_F(DesignFrameTest, WhatIsSetBeforeTheToolWindowIsMadeHoldsForIt) {
+TEST_F(PageViewTest, WhatIsSetBeforeTheToolWindowIsMadeHoldsForIt) {
   struct TCase {
     bool shown;
     bool enabled;
@@ -436,7 +436,7 @@ TEST_F(DesignFrameTest, WhatIsSetBeforeTheToolWindowIsMadeHoldsForIt) {
     const std::string what =
         QStringLiteral("shown %1, enabled %2, pager %3").arg(c.shown).arg(c.enabled).arg(c.pagerHeight).toStdString();
     auto page = MakePage();
-    TDesignFrame frame(page.get());
+    TPageView frame(page.get());
     frame.SetToolWindowVisible(c.shown);
     frame.DoInitToolWindow(c.enabled);
     frame.SetObjectPagerHeight(c.pagerHeight);
@@ -456,12 +456,12 @@ TEST_F(DesignFrameTest, WhatIsSetBeforeTheToolWindowIsMadeHoldsForIt) {
   }
 }
 
-TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
+TEST_F(PageViewTest, AGridRowClickSelectsThatRowsOwnIcon) {
   AddIcon(5, 20, 20);
   auto page = MakePage();
   TPageItem* first = Place(*page, 5, 0, 0, true, 1);
   TPageItem* second = Place(*page, 5, 40, 0, true, 2);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TObjectGridView* grid = frame.Grid_Object();
   auto clickRow = [&](int row, Qt::MouseButton button) {
     QTest::mouseClick(grid->viewport(), button, {}, grid->visualRect(grid->Model()->index(row, 1)).center());
@@ -490,12 +490,12 @@ TEST_F(DesignFrameTest, AGridRowClickSelectsThatRowsOwnIcon) {
   EXPECT_EQ(first->TabIndex, 1);
 }
 
-TEST_F(DesignFrameTest, TabNumbersTypedIntoTheGridAreHeldToZeroToFifteen) {
+TEST_F(PageViewTest, TabNumbersTypedIntoTheGridAreHeldToZeroToFifteen) {
   AddIcon(1, 20, 20);
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 0, 0, true, 5);
   TPageItem* none = Place(*page, 1, 40, 0, true, -1);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TObjectGridView* grid = frame.Grid_Object();
   const QModelIndex tab = grid->Model()->index(0, TObjectGridModel::ColumnTab);
   const std::pair<QString, int> cases[] = {{"10", 10}, {"20", 15}, {"-3", 0}};
@@ -513,14 +513,14 @@ TEST_F(DesignFrameTest, TabNumbersTypedIntoTheGridAreHeldToZeroToFifteen) {
   EXPECT_TRUE(TakeMessages().empty());
 }
 
-TEST_F(DesignFrameTest, TabCellsOfIconsWithoutATabNumberAreReadOnly) {
+TEST_F(PageViewTest, TabCellsOfIconsWithoutATabNumberAreReadOnly) {
   AddIcon(1, 720, 480, ritBackground, "Back");
   AddIcon(2, 20, 20);
   auto page = MakePage();
   TPageItem* background = Place(*page, 1, 0, 0, false, -1, 1);
   TPageItem* numbered = Place(*page, 2, 0, 0, true, 3);
   TPageItem* unnumbered = Place(*page, 2, 40, 0, true, -1);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TObjectGridView* grid = frame.Grid_Object();
   TObjectGridModel* model = grid->Model();
   const struct {
@@ -540,7 +540,7 @@ TEST_F(DesignFrameTest, TabCellsOfIconsWithoutATabNumberAreReadOnly) {
   EXPECT_EQ(TakeMessages(), Messages{ChangeData()});
 }
 
-TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
+TEST_F(PageViewTest, DroppingAGridRowOnAnotherReordersThePage) {
   AddIcon(1, 20, 20, ritImage, "A");
   AddIcon(2, 20, 20, ritImage, "B");
   AddIcon(3, 20, 20, ritImage, "C");
@@ -548,7 +548,7 @@ TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
   TPageItem* a = Place(*page, 1, 0, 0);
   TPageItem* b = Place(*page, 2, 40, 0);
   TPageItem* c = Place(*page, 3, 80, 0);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TObjectGridView* grid = frame.Grid_Object();
   auto dropRow = [&](int dragged, int target) {
     QMimeData mime;
@@ -569,14 +569,14 @@ TEST_F(DesignFrameTest, DroppingAGridRowOnAnotherReordersThePage) {
   EXPECT_EQ(grid->Model()->rowCount(), 3);
 }
 
-TEST_F(DesignFrameTest, TheGridFollowsASelectionMadeOnThePage) {
+TEST_F(PageViewTest, TheGridFollowsASelectionMadeOnThePage) {
   AddIcon(1, 40, 40);
   AddIcon(2, 40, 40);
   auto page = MakePage();
   Place(*page, 1, 100, 50);
   Place(*page, 2, 300, 50);
   Place(*page, 1, 500, 50);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TObjectGridView* grid = frame.Grid_Object();
   const struct {
     QPoint At;
@@ -590,11 +590,11 @@ TEST_F(DesignFrameTest, TheGridFollowsASelectionMadeOnThePage) {
   }
 }
 
-TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
+TEST_F(PageViewTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
   TPageItem* icon = Place(*page, 1, 100, 50);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TObjectPropertyList* inspector = frame.ObjectPropertyList();
   EXPECT_EQ(inspector->Value(0), "0");  // nothing shown yet
   QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 60});
@@ -625,10 +625,10 @@ TEST_F(DesignFrameTest, TypingIntoTheInspectorMovesTheIconWhenItStaysInside) {
 
 // --- Layer tree ------------------------------------------------------------------------------
 
-class LayerTreeTest : public DesignFrameTest {
+class LayerTreeTest : public PageViewTest {
  protected:
   void SetUp() override {
-    DesignFrameTest::SetUp();
+    PageViewTest::SetUp();
     for (int id = 1; id <= 5; ++id) {
       auto layer = std::make_unique<TOSDItem>();
       layer->OSDID = id;
@@ -653,7 +653,7 @@ class LayerTreeTest : public DesignFrameTest {
 
 TEST_F(LayerTreeTest, LayersAreNodesAndIconsOfLayersTwoToFiveTheirChildren) {
   auto page = LoadedPage(true);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   Place(*page, 1, 0, 0, true, 1, 1);
   TPageItem* two = Place(*page, 2, 40, 0, true, 1, 2);
   Place(*page, 3, 80, 0, true, 1, 3);
@@ -683,7 +683,7 @@ TEST_F(LayerTreeTest, APageLoadedAsABatchShowsWhatPlacingOneByOneShows) {
   std::optional<TShown> oneByOne;
   for (bool batch : {false, true}) {
     auto page = LoadedPage(true);
-    TDesignFrame& frame = Show(*page, true);
+    TPageView& frame = Show(*page, true);
     {
       std::optional<TDesignPage::TLoadBatch> loading;
       if (batch) loading.emplace(*page);
@@ -714,7 +714,7 @@ TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   auto page = LoadedPage(true);
   TPageItem* icon = Place(*page, 2, 40, 0, false, 1, 2);
   TPageItem* other = Place(*page, 3, 80, 0, true, 1, 3);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TOSDLayerTree* tree = frame.OSDLayerTree();
   QTreeWidgetItem* iconNode = tree->FindItemNode(icon);
 
@@ -737,7 +737,7 @@ TEST_F(LayerTreeTest, AnIconNodeDroppedOnALayerMovesTheIcon) {
   EXPECT_EQ(tree->topLevelItemCount(), 5);
 
   page->SelectImageItem(other, false);
-  page->KeyUpMessage(Qt::Key_Delete);  // a deleted icon loses its node
+  page->HandleKeyRelease(Qt::Key_Delete);  // a deleted icon loses its node
   EXPECT_EQ(tree->FindItemNode(other), nullptr);
   EXPECT_EQ(tree->topLevelItem(2)->childCount(), 0);
 }
@@ -746,7 +746,7 @@ TEST_F(LayerTreeTest, TreeDragsAreAcceptedOnlyFromAnIconNodeOntoALayerNode) {
   auto page = LoadedPage(true);
   TPageItem* first = Place(*page, 2, 0, 0, true, 1, 2);
   TPageItem* second = Place(*page, 2, 40, 0, true, 1, 2);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TOSDLayerTree* tree = frame.OSDLayerTree();
   auto accepted = [&](const QByteArray& dragged, QTreeWidgetItem* over) {
     QMimeData mime;
@@ -774,7 +774,7 @@ TEST_F(LayerTreeTest, TreeDragsAreAcceptedOnlyFromAnIconNodeOntoALayerNode) {
 TEST_F(LayerTreeTest, AReadOnlyPageRefusesLayerMoves) {
   auto page = LoadedPage(false);
   TPageItem* icon = Place(*page, 2, 40, 0, true, 1, 2);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   TOSDLayerTree* tree = frame.OSDLayerTree();
   EXPECT_FALSE(tree->DropNodeOn(tree->FindItemNode(icon), tree->topLevelItem(3)));
   EXPECT_EQ(icon->LayerID, 2);
@@ -788,7 +788,7 @@ TEST_F(LayerTreeTest, TheToolWindowShowsLineBreakMarkersAsBlanks) {
   AddIcon(7, 40, 40, ritImage, "Alarm@@@Bell");
   auto page = LoadedPage(true);
   TPageItem* icon = Place(*page, 7, 100, 100, true, 1, 2);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   QTest::mouseClick(&frame, Qt::LeftButton, {}, {110, 110});
   ASSERT_EQ(page->SelectItemList(), std::vector<TPageItem*>{icon});
 
@@ -820,11 +820,11 @@ namespace {
 bool IsAqua(QColor c) { return c.red() < 120 && c.green() > 200 && c.blue() > 200; }
 }  // namespace
 
-TEST_F(DesignFrameTest, TheLabelShowsCodeAboveAndDescriptionLinesBelowInAqua) {
+TEST_F(PageViewTest, TheLabelShowsCodeAboveAndDescriptionLinesBelowInAqua) {
   AddIcon(7, 80, 40, ritImage, "Alarm@@@Bell");
   auto page = MakePage();
   TPageItem* icon = Place(*page, 7, 200, 200);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   const QImage image = Render(frame);
 
   // Upper half: "7#" centred.
@@ -852,45 +852,45 @@ TEST_F(DesignFrameTest, TheLabelShowsCodeAboveAndDescriptionLinesBelowInAqua) {
   EXPECT_EQ(bands, 2);
 
   QPainter painter(&const_cast<QImage&>(image));
-  const TMyImage::TLabelLayout& label = frame.ImageOf(icon)->LabelLayout(painter);
+  const TIconItemView::TLabelLayout& label = frame.ImageOf(icon)->LabelLayout(painter);
   EXPECT_EQ(label.CodeText, "7#");
   EXPECT_EQ(label.DescriptionText, "Alarm\nBell");
   EXPECT_LE(label.DescriptionFontSize, label.CodeFontSize);
-  EXPECT_LT(label.CodeFontSize, TMyImage::LabelFontSize);
+  EXPECT_LT(label.CodeFontSize, TIconItemView::LabelFontSize);
   EXPECT_GE(label.DescriptionRect.top(), 20);
 }
 
-TEST_F(DesignFrameTest, TheDescriptionStartsAtTheSizeTheCodeEndedWith) {
+TEST_F(PageViewTest, TheDescriptionStartsAtTheSizeTheCodeEndedWith) {
   AddIcon(255, 40, 40, ritImage, "I");
   auto page = MakePage();
   TPageItem* icon = Place(*page, 255, 200, 200);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   QImage image(frame.size(), QImage::Format_RGB32);
   QPainter painter(&image);
-  const TMyImage::TLabelLayout& label = frame.ImageOf(icon)->LabelLayout(painter);
+  const TIconItemView::TLabelLayout& label = frame.ImageOf(icon)->LabelLayout(painter);
 
   // Alone, "I" would fit the lower half at a larger size than "255#" fits the upper one.
   QFont font = painter.font();
-  font.setPointSize(TMyImage::LabelFontSize);
+  font.setPointSize(TIconItemView::LabelFontSize);
   painter.setFont(font);
-  TMyImage::GetPrintSize(painter, "I", QRect(0, 0, 40, 20), 1, true);
+  TIconItemView::GetPrintSize(painter, "I", QRect(0, 0, 40, 20), 1, true);
   EXPECT_GT(painter.font().pointSize(), label.CodeFontSize);
   EXPECT_EQ(label.DescriptionFontSize, label.CodeFontSize);
 }
 
-TEST_F(DesignFrameTest, GetPrintSizeShrinksUntilTheTextFits) {
+TEST_F(PageViewTest, GetPrintSizeShrinksUntilTheTextFits) {
   QImage image(100, 100, QImage::Format_RGB32);
   QPainter painter(&image);
   QFont font = painter.font();
   font.setPointSize(30);
   painter.setFont(font);
-  const QSize size = TMyImage::GetPrintSize(painter, "Wide text", QRect(0, 0, 60, 30), 1, true);
+  const QSize size = TIconItemView::GetPrintSize(painter, "Wide text", QRect(0, 0, 60, 30), 1, true);
   EXPECT_LE(size.width(), 60);
   EXPECT_LE(size.height(), 30);
   EXPECT_LT(painter.font().pointSize(), 30);
 
   painter.setFont(font);
-  TMyImage::GetPrintSize(painter, "Unbreakable", QRect(0, 0, 2, 2), 5, false);
+  TIconItemView::GetPrintSize(painter, "Unbreakable", QRect(0, 0, 2, 2), 5, false);
   EXPECT_EQ(painter.font().pointSize(), 4);  // one point below the minimum
 }
 
@@ -920,7 +920,7 @@ QSize ShrinkPointByPoint(QPainter& canvas, const QString& text, QSize box, int m
 
 }  // namespace
 
-TEST_F(DesignFrameTest, GetPrintSizeEndsWhereShrinkingPointByPointEnds) {
+TEST_F(PageViewTest, GetPrintSizeEndsWhereShrinkingPointByPointEnds) {
   QImage image(100, 100, QImage::Format_RGB32);
   QPainter painter(&image);
   const QFont face = painter.font();
@@ -940,7 +940,7 @@ TEST_F(DesignFrameTest, GetPrintSizeEndsWhereShrinkingPointByPointEnds) {
             const QSize expected = ShrinkPointByPoint(painter, text, box, minimum, wrap);
             const QFont expectedFont = painter.font();
             painter.setFont(font);
-            const QSize size = TMyImage::GetPrintSize(painter, text, QRect(QPoint(), box), minimum, wrap);
+            const QSize size = TIconItemView::GetPrintSize(painter, text, QRect(QPoint(), box), minimum, wrap);
             const QString what = QString("%1 in %2x%3 from %4 pt, minimum %5, wrap %6")
                                      .arg(text).arg(box.width()).arg(box.height()).arg(start).arg(minimum).arg(wrap);
             EXPECT_EQ(size, expected) << qPrintable(what);
@@ -948,13 +948,13 @@ TEST_F(DesignFrameTest, GetPrintSizeEndsWhereShrinkingPointByPointEnds) {
           }
 }
 
-TEST_F(DesignFrameTest, FramesShowSelectionAndMobility) {
+TEST_F(PageViewTest, FramesShowSelectionAndMobility) {
   AddIcon(1, 40, 40);
   auto page = MakePage();
   TPageItem* movable = Place(*page, 1, 100, 100, true);
   TPageItem* fixed = Place(*page, 1, 200, 100, false);
   Place(*page, 1, 300, 100, true);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   page->SelectImageItem(movable, true);
   page->SelectImageItem(fixed, true);
   const QImage image = Render(frame);
@@ -970,9 +970,9 @@ TEST_F(DesignFrameTest, FramesShowSelectionAndMobility) {
   EXPECT_GT(other, 5);
 }
 
-TEST_F(DesignFrameTest, DotGridAndCentreCross) {
+TEST_F(PageViewTest, DotGridAndCentreCross) {
   auto page = MakePage();
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   QImage image = Render(frame);
   EXPECT_EQ(image.pixelColor(8, 8), QColor(128, 128, 128));
   EXPECT_EQ(image.pixelColor(716, 476), QColor(128, 128, 128));
@@ -988,13 +988,13 @@ TEST_F(DesignFrameTest, DotGridAndCentreCross) {
   EXPECT_EQ(image.pixelColor(8, 8), QColor(128, 128, 128));
 }
 
-TEST_F(DesignFrameTest, BitmapsShowInIconViewAndBackgroundsAlways) {
+TEST_F(PageViewTest, BitmapsShowInIconViewAndBackgroundsAlways) {
   AddIcon(0, 720, 480, ritBackground, "Back");
   AddIcon(1, 40, 40, ritImage, "Lamp", "0", 2, 0xCC3300);
   auto page = MakePage();
   Place(*page, 0, 0, 0);
   Place(*page, 1, 100, 100);
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   const QColor background(0x33, 0x66, 0x99), lamp(0xCC, 0x33, 0x00);
   QImage image = Render(frame);
   EXPECT_EQ(image.pixelColor(50, 50), background);  // label view: backgrounds stay bitmaps
@@ -1004,13 +1004,13 @@ TEST_F(DesignFrameTest, BitmapsShowInIconViewAndBackgroundsAlways) {
   EXPECT_EQ(image.pixelColor(103, 103), lamp);
 }
 
-TEST_F(DesignFrameTest, ABitmapReplacedByALargerOneStaysInsideItsIcon) {
+TEST_F(PageViewTest, ABitmapReplacedByALargerOneStaysInsideItsIcon) {
   TRIconItem* entry = AddIcon(1, 20, 20, ritImage, "Lamp", "0", 2, 0xCC3300);
   auto page = MakePage();
   Place(*page, 1, 100, 100);
   WriteBitmap(TestProject().ProjectPath + "Icon/" + entry->ImageFileName, 60, 60, 0xCC3300);
   entry->LoadImage(TestProject().IconFolder());  // the placed icon keeps its 20 x 20 pixels
-  TDesignFrame& frame = Show(*page);
+  TPageView& frame = Show(*page);
   frame.ViewIcon(true);
   const QImage image = Render(frame);
   const QColor lamp(0xCC, 0x33, 0x00);
@@ -1019,16 +1019,16 @@ TEST_F(DesignFrameTest, ABitmapReplacedByALargerOneStaysInsideItsIcon) {
   EXPECT_NE(image.pixelColor(110, 125), lamp);
 }
 
-TEST_F(DesignFrameTest, AFrameThatOutlivesItsPageShowsNothingMore) {
+TEST_F(PageViewTest, AFrameThatOutlivesItsPageShowsNothingMore) {
   AddIcon(1, 20, 20);
   auto page = MakePage();
   Place(*page, 1, 0, 0);
-  TDesignFrame& frame = Show(*page, true);
+  TPageView& frame = Show(*page, true);
   page.reset();
   EXPECT_EQ(frame.ImageCount(), 0);
   EXPECT_EQ(frame.Grid_Object()->Model()->rowCount(), 0);
   EXPECT_EQ(frame.OSDLayerTree()->topLevelItemCount(), 0);
   EXPECT_EQ(frame.DropIconAt(1, {10, 10}), nullptr);
-  frame.KeyUpMessage(Qt::Key_Delete);
+  frame.HandleKeyRelease(Qt::Key_Delete);
   Render(frame);
 }

@@ -1,6 +1,6 @@
-#include "editor/ui/MyImage.h"
+#include "editor/ui/IconItemView.h"
 
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "model/Helpers.h"
 #include "model/SharedState.h"
 
@@ -106,10 +106,10 @@ QPixmap IconPixmap(const QImage& image) {
 
 }  // namespace
 
-TMyImage::TMyImage(TDesignFrame* designFrame, TPageItem* item)
+TIconItemView::TIconItemView(TPageView* designFrame, TPageItem* item)
     : ShownRect(item->Bounds()), FDesignFrame(designFrame), FItem(item) {}
 
-QSize TMyImage::GetPrintSize(QPainter& canvas, const QString& outStr, const QRect& rect,
+QSize TIconItemView::GetPrintSize(QPainter& canvas, const QString& outStr, const QRect& rect,
                              int minFontSize, bool wordWrap) {
   QFont font = canvas.font();
   QSize measured;
@@ -118,7 +118,7 @@ QSize TMyImage::GetPrintSize(QPainter& canvas, const QString& outStr, const QRec
   return measured;
 }
 
-const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
+const TIconItemView::TLabelLayout& TIconItemView::LabelLayout(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
   const TRIconItem* entry = FItem->RIcon;
   const TLabelKey key{entry, entry ? entry->Code : -1, entry ? entry->Description : QString(),
@@ -153,7 +153,7 @@ const TMyImage::TLabelLayout& TMyImage::LabelLayout(const QPainter& painter) {
   return FLabel;
 }
 
-void TMyImage::PaintLabel(QPainter& painter) {
+void TIconItemView::PaintLabel(QPainter& painter) {
   const TLabelLayout& label = LabelLayout(painter);
   const QRect bounds = Bounds();
   painter.setClipRect(bounds);  // a text too large even at the smallest size stays inside
@@ -169,7 +169,7 @@ void TMyImage::PaintLabel(QPainter& painter) {
   painter.setClipping(false);
 }
 
-void TMyImage::PaintFrame(QPainter& painter) const {
+void TIconItemView::PaintFrame(QPainter& painter) const {
   QPen pen;
   pen.setWidth(2);
   pen.setJoinStyle(Qt::MiterJoin);
@@ -192,7 +192,7 @@ void TMyImage::PaintFrame(QPainter& painter) const {
   painter.drawPolyline(path, 5);
 }
 
-void TMyImage::Paint(QPainter& painter) {
+void TIconItemView::Paint(QPainter& painter) {
   if (!Visible()) return;
   if (FItem->IsIcon()) {
     if (FItem->IsBackground() || FDesignFrame->ShowsIcons()) {
@@ -210,7 +210,7 @@ void TMyImage::Paint(QPainter& painter) {
   PaintFrame(painter);
 }
 
-void TMyImage::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pagePos) {
+void TIconItemView::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pagePos) {
   if (button != Qt::LeftButton || !FItem->IsIcon() || FItem->IsBackground()) return;
   TDesignPage* page = FDesignFrame->Page();
   FMDown = true;
@@ -219,16 +219,16 @@ void TMyImage::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifier
   page->SelectImageItem(FItem, modifiers.testFlag(Qt::ControlModifier));
 }
 
-void TMyImage::MouseMove(QPoint pagePos) {
+void TIconItemView::MouseMove(QPoint pagePos) {
   TDesignPage* page = FDesignFrame->Page();
   if (!FMDown || !page->Editable || !CanEdit()) return;
   const QPoint delta = pagePos - Bounds().topLeft() - FSavePoint;
   page->MoveSelected(FItem, delta.x(), delta.y());
 }
 
-void TMyImage::MouseRelease(Qt::MouseButton button) {
+void TIconItemView::MouseRelease(Qt::MouseButton button) {
   if (button != Qt::LeftButton || !FMDown) return;
   TDesignPage* page = FDesignFrame->Page();
   FMDown = false;
-  page->AlignmentSelected();
+  page->SnapSelectionToGrid();
 }

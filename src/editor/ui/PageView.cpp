@@ -1,8 +1,8 @@
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 
 #include "editor/Project.h"
 #include "editor/PageHistory.h"
-#include "editor/ui/MyImage.h"
+#include "editor/ui/IconItemView.h"
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
@@ -60,7 +60,7 @@ constexpr int ZoomSteps[] = {50, 67, 75, 100, 125, 150, 200, 300, 400};
 
 }  // namespace
 
-TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
+TPageView::TPageView(TDesignPage* page, QWidget* parent)
     : QWidget(parent),
       FPage(page),
       FPageHeight(page->Height()),
@@ -70,14 +70,14 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
   setAcceptDrops(true);
   setAutoFillBackground(true);
 
-  connect(page, &TDesignPage::itemAdded, this, &TDesignFrame::AddImage);
-  connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TDesignFrame::RemoveImage);
-  connect(page, &TDesignPage::itemChanged, this, &TDesignFrame::RepaintItem);
+  connect(page, &TDesignPage::itemAdded, this, &TPageView::AddImage);
+  connect(page, &TDesignPage::itemAboutToBeRemoved, this, &TPageView::RemoveImage);
+  connect(page, &TDesignPage::itemChanged, this, &TPageView::RepaintItem);
   connect(page, &TDesignPage::cleared, this, [this] { update(); });
   connect(page, &TDesignPage::focusRequested, this, [this] { setFocus(Qt::MouseFocusReason); });
-  connect(page, &TDesignPage::selectionChanged, this, &TDesignFrame::FollowSelection);
-  connect(page, &TDesignPage::editableChanged, this, &TDesignFrame::DoInitToolWindow);
-  connect(page, &QObject::destroyed, this, &TDesignFrame::PageDestroyed);
+  connect(page, &TDesignPage::selectionChanged, this, &TPageView::FollowSelection);
+  connect(page, &TDesignPage::editableChanged, this, &TPageView::DoInitToolWindow);
+  connect(page, &QObject::destroyed, this, &TPageView::PageDestroyed);
 
   // A page may already hold its layers and icons when its frame is made.
   for (const auto& layer : page->LayerItems()) AddImage(layer.get());
@@ -88,12 +88,12 @@ TDesignFrame::TDesignFrame(TDesignPage* page, QWidget* parent)
   FollowSelection(TSelectionChange::Select);  // a page may hold a selection already
 }
 
-TDesignFrame::~TDesignFrame() = default;
+TPageView::~TPageView() = default;
 
 
 // --- Tool window --------------------------------------------------------------------------
 
-void TDesignFrame::CreateToolWindow() {
+void TPageView::CreateToolWindow() {
   FToolWindow = new QWidget(this);
   FToolWindow->setObjectName(QStringLiteral("Panel_ToolWindow"));
   FToolWindow->setFixedWidth(ToolWindowWidth);
@@ -141,47 +141,47 @@ void TDesignFrame::CreateToolWindow() {
   FToolWindow->setVisible(FToolWindowShown);
 }
 
-void TDesignFrame::EnsureToolWindow() const {
+void TPageView::EnsureToolWindow() const {
   // Frames are never const objects; the accessors are, and make the tool window on demand.
-  if (!FToolWindow) const_cast<TDesignFrame*>(this)->CreateToolWindow();
+  if (!FToolWindow) const_cast<TPageView*>(this)->CreateToolWindow();
 }
 
-QWidget* TDesignFrame::Panel_ToolWindow() const {
+QWidget* TPageView::Panel_ToolWindow() const {
   EnsureToolWindow();
   return FToolWindow;
 }
 
-QTabWidget* TDesignFrame::ImageObjectPager() const {
+QTabWidget* TPageView::ImageObjectPager() const {
   EnsureToolWindow();
   return FObjectPager;
 }
 
-QWidget* TDesignFrame::Panel_Preview() const {
+QWidget* TPageView::Panel_Preview() const {
   EnsureToolWindow();
   return FPreviewPanel;
 }
 
-QWidget* TDesignFrame::PreviewAreaPanel() const {
+QWidget* TPageView::PreviewAreaPanel() const {
   EnsureToolWindow();
   return FPreviewArea;
 }
 
-QRadioButton* TDesignFrame::RB_35InchPreview() const {
+QRadioButton* TPageView::RB_35InchPreview() const {
   EnsureToolWindow();
   return FRB35Inch;
 }
 
-QRadioButton* TDesignFrame::RB_5InchPreview() const {
+QRadioButton* TPageView::RB_5InchPreview() const {
   EnsureToolWindow();
   return FRB5Inch;
 }
 
-QRadioButton* TDesignFrame::RB_7InchPreview() const {
+QRadioButton* TPageView::RB_7InchPreview() const {
   EnsureToolWindow();
   return FRB7Inch;
 }
 
-void TDesignFrame::SetObjectPagerHeight(int height) {
+void TPageView::SetObjectPagerHeight(int height) {
   FObjectPagerHeight = height;
   if (FObjectPager) {
     FObjectPager->setFixedHeight(height);
@@ -190,13 +190,13 @@ void TDesignFrame::SetObjectPagerHeight(int height) {
   updateGeometry();
 }
 
-QRect TDesignFrame::ToolWindowRect() const {
+QRect TPageView::ToolWindowRect() const {
   // Beside the page, however wide the window: on a large screen it does not drift away.
   const int pageRight = ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).right() + 1;
   return {std::min(width() - ToolWindowWidth, pageRight), 0, ToolWindowWidth, height()};
 }
 
-void TDesignFrame::LayoutToolWindow() {
+void TPageView::LayoutToolWindow() {
   if (!FToolWindow) return;
   FToolWindow->setGeometry(ToolWindowRect());
   FObjectPager->setGeometry(0, 0, ToolWindowWidth, FObjectPager->height());
@@ -204,22 +204,22 @@ void TDesignFrame::LayoutToolWindow() {
                              std::max(0, height() - FObjectPager->height()));
 }
 
-void TDesignFrame::SetToolWindowVisible(bool visible) {
+void TPageView::SetToolWindowVisible(bool visible) {
   FToolWindowShown = visible;
   if (FToolWindow) FToolWindow->setVisible(visible);
   updateGeometry();
 }
 
-bool TDesignFrame::ToolWindowVisible() const { return FToolWindowShown; }
+bool TPageView::ToolWindowVisible() const { return FToolWindowShown; }
 
-void TDesignFrame::DoInitToolWindow(bool enable) {
+void TPageView::DoInitToolWindow(bool enable) {
   FToolsEnabled = enable;
   if (!FObjectPager) return;
   // The tab pages carry the state, so views made later are enabled or disabled with them.
   for (int i = 0; i < FObjectPager->count(); ++i) FObjectPager->widget(i)->setEnabled(enable);
 }
 
-void TDesignFrame::CreateToolViews() const {
+void TPageView::CreateToolViews() const {
   if (FGrid) return;
   EnsureToolWindow();
   FGrid = new TObjectGridView(FPage, FObjectPager->widget(0));
@@ -232,29 +232,29 @@ void TDesignFrame::CreateToolViews() const {
   }
 }
 
-TObjectGridView* TDesignFrame::Grid_Object() const {
+TObjectGridView* TPageView::Grid_Object() const {
   CreateToolViews();
   return FGrid;
 }
 
-TObjectPropertyList* TDesignFrame::ObjectPropertyList() const {
+TObjectPropertyList* TPageView::ObjectPropertyList() const {
   CreateToolViews();
   return FPropertyList;
 }
 
-TOSDLayerTree* TDesignFrame::OSDLayerTree() const {
+TOSDLayerTree* TPageView::OSDLayerTree() const {
   CreateToolViews();
   return FLayerTree;
 }
 
-void TDesignFrame::showEvent(QShowEvent* event) {
+void TPageView::showEvent(QShowEvent* event) {
   CreateToolViews();  // with the tool window
   QWidget::showEvent(event);
 }
 
-QSize TDesignFrame::sizeHint() const { return minimumSizeHint(); }
+QSize TPageView::sizeHint() const { return minimumSizeHint(); }
 
-int TDesignFrame::ToolWindowContentHeight() const {
+int TPageView::ToolWindowContentHeight() const {
   int buttonHeight = 0;
   if (FRB7Inch) {
     buttonHeight = FRB7Inch->sizeHint().height();
@@ -275,70 +275,70 @@ int TDesignFrame::ToolWindowContentHeight() const {
   return FObjectPagerHeight + PreviewButtonsTop + buttonHeight + 4;
 }
 
-QSize TDesignFrame::minimumSizeHint() const {
+QSize TPageView::minimumSizeHint() const {
   const QSize page = ToFrame(QRect(0, 0, DesignPageWidth, FPageHeight)).size();
   const int width = page.width() + (ToolWindowVisible() ? ToolWindowWidth : 0);
   return {width, std::max(page.height(), ToolWindowVisible() ? ToolWindowContentHeight() : 0)};
 }
 
-void TDesignFrame::resizeEvent(QResizeEvent* event) {
+void TPageView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutToolWindow();
 }
 
 // --- Popup menu ---------------------------------------------------------------------------
 
-void TDesignFrame::EnsurePopupMenu() const {
+void TPageView::EnsurePopupMenu() const {
   // Frames are never const objects; the accessors are, and make the menu on demand.
-  if (!FPopMenu) const_cast<TDesignFrame*>(this)->CreatePopupMenu();
+  if (!FPopMenu) const_cast<TPageView*>(this)->CreatePopupMenu();
 }
 
-QMenu* TDesignFrame::PopMenu_Design() const {
+QMenu* TPageView::PopMenu_Design() const {
   EnsurePopupMenu();
   return FPopMenu;
 }
 
-QAction* TDesignFrame::Menu_BringtoFront() const {
+QAction* TPageView::Menu_BringtoFront() const {
   EnsurePopupMenu();
   return FMenuBringToFront;
 }
 
-QAction* TDesignFrame::Menu_SendToBack() const {
+QAction* TPageView::Menu_SendToBack() const {
   EnsurePopupMenu();
   return FMenuSendToBack;
 }
 
-QAction* TDesignFrame::Menu_LeftAlignment() const {
+QAction* TPageView::Menu_LeftAlignment() const {
   EnsurePopupMenu();
   return FMenuLeftAlignment;
 }
 
-QAction* TDesignFrame::Menu_RightAlignment() const {
+QAction* TPageView::Menu_RightAlignment() const {
   EnsurePopupMenu();
   return FMenuRightAlignment;
 }
 
-QAction* TDesignFrame::Menu_TopAlignment() const {
+QAction* TPageView::Menu_TopAlignment() const {
   EnsurePopupMenu();
   return FMenuTopAlignment;
 }
 
-QAction* TDesignFrame::Menu_BottomAlignment() const {
+QAction* TPageView::Menu_BottomAlignment() const {
   EnsurePopupMenu();
   return FMenuBottomAlignment;
 }
 
-QAction* TDesignFrame::Menu_LinkMenu() const {
+QAction* TPageView::Menu_LinkMenu() const {
   EnsurePopupMenu();
   return FMenuLinkMenu;
 }
 
-QAction* TDesignFrame::Menu_IHInterface() const {
+QAction* TPageView::Menu_IHInterface() const {
   EnsurePopupMenu();
   return FMenuIHInterface;
 }
 
-void TDesignFrame::CreatePopupMenu() {
+void TPageView::CreatePopupMenu() {
   FPopMenu = new QMenu(this);
   FPopMenu->setObjectName(QStringLiteral("PopMenu_Design"));
   auto add = [this](const char* name, const QString& text) {
@@ -371,12 +371,12 @@ void TDesignFrame::CreatePopupMenu() {
                 FPage->AlignSelectedEdges(direction);
               });
             });
-  connect(FMenuLinkMenu, &QAction::triggered, this, &TDesignFrame::Menu_LinkMenuClick);
-  connect(FMenuIHInterface, &QAction::triggered, this, &TDesignFrame::Menu_IHInterfaceClick);
+  connect(FMenuLinkMenu, &QAction::triggered, this, &TPageView::Menu_LinkMenuClick);
+  connect(FMenuIHInterface, &QAction::triggered, this, &TPageView::Menu_IHInterfaceClick);
   ApplyPopupEntries();  // the entries the selection decided before the menu existed
 }
 
-TPopupEntries TDesignFrame::PopupEntriesAfter(const TDesignPage& page, TSelectionChange how,
+TPopupEntries TPageView::PopupEntriesAfter(const TDesignPage& page, TSelectionChange how,
                                               const TPopupEntries& before) {
   const TPageItem* first = page.SelectItemList().empty() ? nullptr : page.SelectItemList().front();
   const bool one = page.SelectItemList().size() == 1;
@@ -391,13 +391,13 @@ TPopupEntries TDesignFrame::PopupEntriesAfter(const TDesignPage& page, TSelectio
           .IHInterface = one && page.IsIHInterface && page.Project().IH.IsIHIcon(first->Code())};
 }
 
-void TDesignFrame::FollowSelection(TSelectionChange how) {
+void TPageView::FollowSelection(TSelectionChange how) {
   if (!FPage) return;
   FPopupEntries = PopupEntriesAfter(*FPage, how, FPopupEntries);
   ApplyPopupEntries();
 }
 
-void TDesignFrame::ApplyPopupEntries() {
+void TPageView::ApplyPopupEntries() {
   if (!FPopMenu) return;  // applied when it is made
   const TPopupEntries& entries = FPopupEntries;
   for (QAction* action : {FMenuLeftAlignment, FMenuRightAlignment, FMenuTopAlignment, FMenuBottomAlignment})
@@ -406,24 +406,24 @@ void TDesignFrame::ApplyPopupEntries() {
   FMenuIHInterface->setVisible(entries.IHInterface);
 }
 
-void TDesignFrame::Menu_LinkMenuClick() {
+void TPageView::Menu_LinkMenuClick() {
   RunGuarded([&] { FPage->GoToLinkMenu(); });
 }
 
-void TDesignFrame::Menu_IHInterfaceClick() {
+void TPageView::Menu_IHInterfaceClick() {
   RunGuarded([&] {
     if (FPage->PrepareIHInterfaceEdit()) emit ihInterfaceEditRequested();
   });
 }
 
-bool TDesignFrame::PopupHasVisibleEntry() const {
+bool TPageView::PopupHasVisibleEntry() const {
   const QList<QAction*> actions = FPopMenu->actions();
   return std::any_of(actions.begin(), actions.end(),
                      [](const QAction* action) { return action->isVisible() && !action->isSeparator(); });
 }
 
-void TDesignFrame::contextMenuEvent(QContextMenuEvent* event) {
-  const TMyImage* image = ImageAt(ToPage(event->pos()));
+void TPageView::contextMenuEvent(QContextMenuEvent* event) {
+  const TIconItemView* image = ImageAt(ToPage(event->pos()));
   if (!image || !FPage->HasPopup(image->Item())) return;
   EnsurePopupMenu();
   ApplyPopupEntries();
@@ -435,8 +435,8 @@ void TDesignFrame::contextMenuEvent(QContextMenuEvent* event) {
 
 // --- Items --------------------------------------------------------------------------------
 
-void TDesignFrame::AddImage(TPageItem* item) {
-  auto image = std::make_unique<TMyImage>(this, item);
+void TPageView::AddImage(TPageItem* item) {
+  auto image = std::make_unique<TIconItemView>(this, item);
   FImageOf.insert(item, image.get());
   (item->IsIcon() ? FIconImages : FLayerImages).push_back(std::move(image));
   // An icon brought back inside the page order (an undone delete) is painted in its place.
@@ -450,13 +450,13 @@ void TDesignFrame::AddImage(TPageItem* item) {
   UpdatePage(item->Bounds());
 }
 
-void TDesignFrame::EndDragStep() {
+void TPageView::EndDragStep() {
   if (TPageHistory* history = FDragStep.data()) history->EndGroup();
   FDragStep.clear();
 }
 
-void TDesignFrame::RemoveImage(TPageItem* item) {
-  TMyImage* image = FImageOf.take(item);
+void TPageView::RemoveImage(TPageItem* item) {
+  TIconItemView* image = FImageOf.take(item);
   if (!image) return;
   if (FPressedImage == image) {
     FPressedImage = nullptr;
@@ -467,7 +467,7 @@ void TDesignFrame::RemoveImage(TPageItem* item) {
   list.erase(FindOwned(list, image));
 }
 
-void TDesignFrame::RemoveAllImages() {
+void TPageView::RemoveAllImages() {
   FPressedImage = nullptr;
   FImageOf.clear();
   FIconImages.clear();
@@ -475,8 +475,8 @@ void TDesignFrame::RemoveAllImages() {
   update();
 }
 
-void TDesignFrame::RepaintItem(TPageItem* item) {
-  TMyImage* image = FImageOf.value(item);
+void TPageView::RepaintItem(TPageItem* item) {
+  TIconItemView* image = FImageOf.value(item);
   if (!image) return;
   const QRect now = item->Bounds();
   if (now == image->ShownRect) {
@@ -488,16 +488,16 @@ void TDesignFrame::RepaintItem(TPageItem* item) {
   }
 }
 
-void TDesignFrame::PageDestroyed() {
+void TPageView::PageDestroyed() {
   // A frame outlived its page: it shows and does nothing more.
   RemoveAllImages();
   FPage = nullptr;
   setEnabled(false);
 }
 
-TMyImage* TDesignFrame::ImageOf(const TPageItem* item) const { return FImageOf.value(item); }
+TIconItemView* TPageView::ImageOf(const TPageItem* item) const { return FImageOf.value(item); }
 
-TMyImage* TDesignFrame::ImageAt(QPoint pagePoint) const {
+TIconItemView* TPageView::ImageAt(QPoint pagePoint) const {
   if (!OnCanvas(ToFrame(QRect(pagePoint, QSize(1, 1))).topLeft())) return nullptr;
   for (const auto* list : {&FIconImages, &FLayerImages})
     for (auto it = list->rbegin(); it != list->rend(); ++it)
@@ -507,28 +507,28 @@ TMyImage* TDesignFrame::ImageAt(QPoint pagePoint) const {
 
 // --- Operations ---------------------------------------------------------------------------
 
-TPageItem* TDesignFrame::DropIconAt(int code, QPoint pagePoint) {
+TPageItem* TPageView::DropIconAt(int code, QPoint pagePoint) {
   TPageItem* icon = nullptr;
   if (!FPage) return icon;
   RunGuarded([&] { icon = FPage->DropLibraryIcon(code, pagePoint.x(), pagePoint.y()); });
   return icon;
 }
 
-void TDesignFrame::ViewIcon(bool showIcons) {
+void TPageView::ViewIcon(bool showIcons) {
   FShowIcons = showIcons;
   update();
 }
 
-void TDesignFrame::KeyUpMessage(int key) {
+void TPageView::HandleKeyRelease(int key) {
   if (!FPage) return;
   // Arrow steps of one selection in a row undo as one step.
   const TPageHistory::TGroup step(FPage, key == Qt::Key_Delete ? TPageStepKind::Edit : TPageStepKind::KeyMove);
-  RunGuarded([&] { FPage->KeyUpMessage(key); });
+  RunGuarded([&] { FPage->HandleKeyRelease(key); });
 }
 
 // --- Painting -----------------------------------------------------------------------------
 
-void TDesignFrame::PaintDotGrid(QPainter& painter, const QRect& dirty) const {
+void TPageView::PaintDotGrid(QPainter& painter, const QRect& dirty) const {
   const int nx = DesignPageWidth / GridSpacing;
   const int ny = FPageHeight / GridSpacing;
   // Dots at (i * g, j * g) for i = 1 .. nx and j = 1 .. ny, over whatever lies there.
@@ -543,7 +543,7 @@ void TDesignFrame::PaintDotGrid(QPainter& painter, const QRect& dirty) const {
   painter.drawLine(nx * GridSpacing / 2, 0, nx * GridSpacing / 2, ny * GridSpacing);
 }
 
-void TDesignFrame::paintEvent(QPaintEvent* event) {
+void TPageView::paintEvent(QPaintEvent* event) {
   if (!FPage) return;
   // Icons beyond the page area (held by the mouse, or so placed by a page file) show
   // there too, as on the device's larger canvas; the tool window covers its own part.
@@ -570,34 +570,34 @@ void TDesignFrame::paintEvent(QPaintEvent* event) {
   }
 }
 
-void TDesignFrame::focusInEvent(QFocusEvent* event) {
+void TPageView::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
 }
 
-void TDesignFrame::focusOutEvent(QFocusEvent* event) {
+void TPageView::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   update();
 }
 
 // --- Zoom ---------------------------------------------------------------------------------
 
-QPoint TDesignFrame::ToPage(QPointF framePoint) const {
+QPoint TPageView::ToPage(QPointF framePoint) const {
   return {static_cast<int>(std::floor(framePoint.x() * 100 / FZoom)),
           static_cast<int>(std::floor(framePoint.y() * 100 / FZoom))};
 }
 
-QRect TDesignFrame::ToFrame(const QRect& pageRect) const {
+QRect TPageView::ToFrame(const QRect& pageRect) const {
   const qreal scale = FZoom / 100.0;
   return QRectF(pageRect.x() * scale, pageRect.y() * scale, pageRect.width() * scale, pageRect.height() * scale)
       .toAlignedRect();
 }
 
-void TDesignFrame::UpdatePage(const QRect& pageRect) { update(ToFrame(pageRect).adjusted(-2, -2, 2, 2)); }
+void TPageView::UpdatePage(const QRect& pageRect) { update(ToFrame(pageRect).adjusted(-2, -2, 2, 2)); }
 
-void TDesignFrame::SetZoom(int percent) { SetZoom(percent, ZoomAnchor()); }
+void TPageView::SetZoom(int percent) { SetZoom(percent, ZoomAnchor()); }
 
-void TDesignFrame::SetZoom(int percent, QPoint anchor) {
+void TPageView::SetZoom(int percent, QPoint anchor) {
   percent = std::clamp(percent, MinZoom, MaxZoom);
   if (percent == FZoom) return;
   const QPointF pageAnchor = QPointF(anchor) * 100 / FZoom;
@@ -617,17 +617,17 @@ void TDesignFrame::SetZoom(int percent, QPoint anchor) {
   emit zoomChanged(FZoom);
 }
 
-void TDesignFrame::ZoomIn() {
+void TPageView::ZoomIn() {
   for (int step : ZoomSteps)
     if (step > FZoom) return SetZoom(step);
 }
 
-void TDesignFrame::ZoomOut() {
+void TPageView::ZoomOut() {
   for (auto it = std::rbegin(ZoomSteps); it != std::rend(ZoomSteps); ++it)
     if (*it < FZoom) return SetZoom(*it);
 }
 
-QPoint TDesignFrame::ZoomAnchor() const {
+QPoint TPageView::ZoomAnchor() const {
   const QPoint cursor = mapFromGlobal(QCursor::pos());
   if (rect().contains(cursor) && OnCanvas(cursor)) return cursor;
   // Otherwise the middle of what is seen of the page.
@@ -637,9 +637,9 @@ QPoint TDesignFrame::ZoomAnchor() const {
 
 // --- Mouse and keyboard -------------------------------------------------------------------
 
-void TDesignFrame::mousePressEvent(QMouseEvent* event) {
+void TPageView::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = ToPage(event->position());
-  TMyImage* image = OnCanvas(event->position().toPoint()) ? ImageAt(pos) : nullptr;
+  TIconItemView* image = OnCanvas(event->position().toPoint()) ? ImageAt(pos) : nullptr;
   if (event->button() == Qt::LeftButton) {
     FPressPoint = event->position().toPoint();
     FPressModifiers = event->modifiers();
@@ -671,7 +671,7 @@ void TDesignFrame::mousePressEvent(QMouseEvent* event) {
   RunGuarded([&] { image->MousePress(event->button(), modifiers, pos); });
 }
 
-void TDesignFrame::mouseMoveEvent(QMouseEvent* event) {
+void TPageView::mouseMoveEvent(QMouseEvent* event) {
   if (FBandActive) {
     const QRect before = RubberBand();
     FBandEnd = ToPage(event->position());
@@ -679,11 +679,11 @@ void TDesignFrame::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   if (!FPressedImage) return QWidget::mouseMoveEvent(event);
-  TMyImage* image = FPressedImage;
+  TIconItemView* image = FPressedImage;
   RunGuarded([&] { image->MouseMove(ToPage(event->position())); });
 }
 
-void TDesignFrame::mouseReleaseEvent(QMouseEvent* event) {
+void TPageView::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = (event->position().toPoint() - FPressPoint).manhattanLength() < 2;
   const bool adds = FPressModifiers & (Qt::ShiftModifier | Qt::ControlModifier);
   if (FBandActive && event->button() == Qt::LeftButton) {
@@ -699,7 +699,7 @@ void TDesignFrame::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (!FPressedImage) return QWidget::mouseReleaseEvent(event);
-  TMyImage* image = FPressedImage;
+  TIconItemView* image = FPressedImage;
   if (event->button() == Qt::LeftButton) FPressedImage = nullptr;
   RunGuarded([&] { image->MouseRelease(event->button()); });
   // A plain click on one of several selected icons selects that icon alone.
@@ -708,7 +708,7 @@ void TDesignFrame::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) EndDragStep();
 }
 
-void TDesignFrame::wheelEvent(QWheelEvent* event) {
+void TPageView::wheelEvent(QWheelEvent* event) {
   if (event->modifiers().testFlag(Qt::ControlModifier) && event->angleDelta().y() != 0) {
     // Ctrl+wheel zooms about the cursor.
     const int at = FZoom;
@@ -730,7 +730,7 @@ void TDesignFrame::wheelEvent(QWheelEvent* event) {
   event->accept();  // the page does not scroll on the wheel
 }
 
-void TDesignFrame::keyPressEvent(QKeyEvent* event) {
+void TPageView::keyPressEvent(QKeyEvent* event) {
   // The keys act on release; their press must not scroll the page's scroll box.
   if (IsEditingKey(event->key()))
     return event->accept();
@@ -757,38 +757,38 @@ void TDesignFrame::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-void TDesignFrame::keyReleaseEvent(QKeyEvent* event) {
+void TPageView::keyReleaseEvent(QKeyEvent* event) {
   // Only releases meant for the page itself, not those bubbling up from the tool window;
   // one release is one step, so auto-repeat does nothing.
   if (!IsEditingKey(event->key()) || window()->focusWidget() != this) return QWidget::keyReleaseEvent(event);
   event->accept();
-  if (!event->isAutoRepeat()) KeyUpMessage(event->key());
+  if (!event->isAutoRepeat()) HandleKeyRelease(event->key());
 }
 
 // --- Library drop -------------------------------------------------------------------------
 
-bool TDesignFrame::OnCanvas(QPoint point) const {
+bool TPageView::OnCanvas(QPoint point) const {
   return rect().contains(point) && !(ToolWindowVisible() && ToolWindowRect().contains(point));
 }
 
-bool TDesignFrame::AcceptsLibraryDrop(const QDropEvent* event) const {
+bool TPageView::AcceptsLibraryDrop(const QDropEvent* event) const {
   // Anywhere on the canvas: a drop right of or below the page area is pulled back inside
   // by the drop position rule.
   return FPage && event->mimeData()->hasFormat(IconCodeMimeType) && OnCanvas(event->position().toPoint());
 }
 
-void TDesignFrame::dragEnterEvent(QDragEnterEvent* event) {
+void TPageView::dragEnterEvent(QDragEnterEvent* event) {
   // Entered anywhere, so that moves reach the frame; dragMoveEvent decides where it may land.
   if (FPage && event->mimeData()->hasFormat(IconCodeMimeType)) event->acceptProposedAction();
   else event->ignore();
 }
 
-void TDesignFrame::dragMoveEvent(QDragMoveEvent* event) {
+void TPageView::dragMoveEvent(QDragMoveEvent* event) {
   if (AcceptsLibraryDrop(event)) event->acceptProposedAction();
   else event->ignore();
 }
 
-void TDesignFrame::dropEvent(QDropEvent* event) {
+void TPageView::dropEvent(QDropEvent* event) {
   if (!AcceptsLibraryDrop(event)) return event->ignore();
   bool ok = false;
   const int code = QString::fromUtf8(event->mimeData()->data(IconCodeMimeType)).trimmed().toInt(&ok);

@@ -1,4 +1,4 @@
-#include "app/ui/UserMainForm.h"
+#include "app/ui/MainWindow.h"
 
 #include "app/ProjectData.h"
 #include "app/ProgramSettings.h"
@@ -16,7 +16,7 @@
 #include "app/ui/StartPicture.h"
 #include "checks/DesignChecks.h"
 #include "editor/DesignPage.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "model/BmpReader.h"
 #include "model/FileIO.h"
 #include "model/Helpers.h"
@@ -177,15 +177,15 @@ class TPagerHeldBack {
 
 }  // namespace
 
-int TUserMainForm::MainWindowHeight(const QString& videoStandard) {
+int TMainWindow::MainWindowHeight(const QString& videoStandard) {
   return videoStandard == QLatin1String("NTSC") ? 598 : 694;
 }
 
-TUserMainForm::TUserMainForm(QWidget* parent)
+TMainWindow::TMainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                               Qt::WindowCloseButtonHint) {
-  setObjectName(QStringLiteral("UserMainForm"));
+  setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(ApplicationTitle);
   FDialogRunner = [](QDialog& dialog) { return dialog.exec(); };
   FLifecycle.SetLocksProjects(true);
@@ -197,13 +197,13 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   FDesignArea = new QWidget(FClient);
   FDesignArea->setObjectName(QStringLiteral("AdvPanel1"));
   FLibrary = new TLibraryPanel(FDesignArea);
-  FDesignPager = new TDesignPager(FDesignArea);
-  FDesignPager->setObjectName(QStringLiteral("DesignPager"));
-  FDesignPager->setTabPosition(QTabWidget::South);
-  FDesignPager->setMovable(false);
-  FDesignPager->setDocumentMode(true);
-  FDesignPager->setUsesScrollButtons(true);
-  FDesignPager->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  FPageTabs = new TDesignPager(FDesignArea);
+  FPageTabs->setObjectName(QStringLiteral("PageTabs"));
+  FPageTabs->setTabPosition(QTabWidget::South);
+  FPageTabs->setMovable(false);
+  FPageTabs->setDocumentMode(true);
+  FPageTabs->setUsesScrollButtons(true);
+  FPageTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
   // The library and the pages share the width as the user drags the splitter.
   auto* areaLayout = new QHBoxLayout(FDesignArea);
   areaLayout->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +211,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   splitter->setObjectName(QStringLiteral("LibrarySplitter"));
   splitter->setChildrenCollapsible(false);
   splitter->addWidget(FLibrary);
-  splitter->addWidget(FDesignPager);
+  splitter->addWidget(FPageTabs);
   splitter->setStretchFactor(1, 1);
   FLibrary->setMinimumWidth(LibraryMinimumWidth);
   FLibrary->setMaximumWidth(QWIDGETSIZE_MAX);
@@ -233,12 +233,12 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   FDragWindow->move(-1000, -1000);
   FLibrary->SetDragWindow(FDragWindow);
 
-  connect(FDesignPager, &QTabWidget::currentChanged, this,
+  connect(FPageTabs, &QTabWidget::currentChanged, this,
           [this] { RunGuarded([this] { DesignPagerChange(); }); });
-  connect(FDesignPager->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  connect(FPageTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     RunGuarded([&] {
-      if (FDesignPager->tabBar()->tabAt(at) >= 0)
-        DesignPagerTabRightClick(FDesignPager->tabBar()->mapToGlobal(at));
+      if (FPageTabs->tabBar()->tabAt(at) >= 0)
+        DesignPagerTabRightClick(FPageTabs->tabBar()->mapToGlobal(at));
     });
   });
   connect(FLibrary, &TLibraryPanel::libraryPopupRequested, this,
@@ -254,7 +254,7 @@ TUserMainForm::TUserMainForm(QWidget* parent)
   SetUserInterface(this);
 }
 
-TUserMainForm::~TUserMainForm() {
+TMainWindow::~TMainWindow() {
   if (&UserInterface() == this) SetUserInterface(nullptr);
   // The pages' widgets go before the data they show.
   FPagesChanging = true;
@@ -264,7 +264,7 @@ TUserMainForm::~TUserMainForm() {
 
 // --- Menu and status bar ----------------------------------------------------------------------
 
-QAction* TUserMainForm::AddCommand(QMenu* menu, const char* name, const QString& caption,
+QAction* TMainWindow::AddCommand(QMenu* menu, const char* name, const QString& caption,
                                    std::function<void()> command, bool busy) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QLatin1String(name));
@@ -281,7 +281,7 @@ QAction* TUserMainForm::AddCommand(QMenu* menu, const char* name, const QString&
   return action;
 }
 
-void TUserMainForm::CreateMainMenu() {
+void TMainWindow::CreateMainMenu() {
   FMenuProject = menuBar()->addMenu(QStringLiteral("Project"));
   FMenuProject->setObjectName(QStringLiteral("Menu_Project"));
   FNewProject = AddCommand(FMenuProject, "Menu_NewProject", QStringLiteral("New Project"),
@@ -345,7 +345,7 @@ void TUserMainForm::CreateMainMenu() {
                            [this] { ChangeLibraryIcon(); });
 }
 
-void TUserMainForm::CreateStatusBar() {
+void TMainWindow::CreateStatusBar() {
   static constexpr int widths[StatusPanelCount] = {90, 40, 50, 50, 90, 100, 0, 80};
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
   statusBar()->setSizeGripEnabled(false);
@@ -361,12 +361,12 @@ void TUserMainForm::CreateStatusBar() {
   }
 }
 
-QString TUserMainForm::StatusPanelText(int index) const {
+QString TMainWindow::StatusPanelText(int index) const {
   return index >= 0 && index < StatusPanelCount ? FStatusPanels[static_cast<size_t>(index)]->text()
                                                 : QString();
 }
 
-void TUserMainForm::UpdateStatusBar() {
+void TMainWindow::UpdateStatusBar() {
   if (!Project()) return;
   const TProjectSettings& settings = Project()->Settings;
   QString languageName;
@@ -385,11 +385,11 @@ void TUserMainForm::UpdateStatusBar() {
   for (int i = 0; i < 7; ++i) FStatusPanels[static_cast<size_t>(i)]->setText(texts[i]);
 }
 
-void TUserMainForm::SetDirtyIndicator(const QString& text) { FStatusPanels[7]->setText(text); }
+void TMainWindow::SetDirtyIndicator(const QString& text) { FStatusPanels[7]->setText(text); }
 
 // --- The Problems window ------------------------------------------------------------------
 
-void TUserMainForm::CreateProblemsWindow() {
+void TMainWindow::CreateProblemsWindow() {
   FProblemsWindow = new TProblemsDock(this);
   addDockWidget(Qt::BottomDockWidgetArea, FProblemsWindow);
   ProblemsPanel()->ProjectSource = [this]() -> const TProject* { return Project(); };
@@ -408,8 +408,8 @@ void TUserMainForm::CreateProblemsWindow() {
   });
   connect(ProblemsPanel(), &TProblemsPanel::findingActivated, this, [this](const TFinding& finding) {
     RunGuarded([&] {
-      if (TDesignFrame* frame = finding.MenuID ? FindDesignFrame(*finding.MenuID) : nullptr)
-        ShowFindingOnPage(*FDesignPager, *frame, finding);
+      if (TPageView* frame = finding.MenuID ? FindDesignFrame(*finding.MenuID) : nullptr)
+        ShowFindingOnPage(*FPageTabs, *frame, finding);
     });
   });
 
@@ -425,16 +425,16 @@ void TUserMainForm::CreateProblemsWindow() {
   });
 }
 
-TProblemsPanel* TUserMainForm::ProblemsPanel() const { return FProblemsWindow->Panel(); }
+TProblemsPanel* TMainWindow::ProblemsPanel() const { return FProblemsWindow->Panel(); }
 
-void TUserMainForm::ProjectStateChanged() {
+void TMainWindow::ProjectStateChanged() {
   if (FLifecycle.ProjectIsOpen())
     ProblemsPanel()->ScheduleRefresh();
   else
     ProblemsPanel()->Clear();
 }
 
-void TUserMainForm::UpdateProblemsWindowVisible() {
+void TMainWindow::UpdateProblemsWindowVisible() {
   // The View menu is there exactly while a project is shown.
   const bool visible = FMenuView->menuAction()->isVisible() && FShowProblems->isChecked();
   FProblemsWindow->setVisible(visible);
@@ -447,7 +447,7 @@ void TUserMainForm::UpdateProblemsWindowVisible() {
 
 // --- Visibility and placement ----------------------------------------------------------------
 
-void TUserMainForm::SetProjectControlsVisible(bool visible) {
+void TMainWindow::SetProjectControlsVisible(bool visible) {
   FLibrary->setVisible(visible);
   FMenuView->menuAction()->setVisible(visible);
   FMenuOutput->menuAction()->setVisible(visible);
@@ -458,7 +458,7 @@ void TUserMainForm::SetProjectControlsVisible(bool visible) {
   UpdateHistoryWindowVisible(visible);
 }
 
-void TUserMainForm::UpdateHistoryWindowVisible(bool projectShown) {
+void TMainWindow::UpdateHistoryWindowVisible(bool projectShown) {
   // History shows a project's steps: it goes with the project, docked or floating, and comes
   // back with the next one when it was shown.
   QDockWidget* history = FHistory ? findChild<QDockWidget*>(QStringLiteral("HistoryDock")) : nullptr;
@@ -471,13 +471,13 @@ void TUserMainForm::UpdateHistoryWindowVisible(bool projectShown) {
   }
 }
 
-void TUserMainForm::ShowProjectControls() {
+void TMainWindow::ShowProjectControls() {
   SetProjectControlsVisible(true);
   FSaveProject->setEnabled(true);
   SetPanelShowVisible(false);
 }
 
-void TUserMainForm::HideProjectControls() {
+void TMainWindow::HideProjectControls() {
   SetProjectControlsVisible(false);
   const QRect area = WorkArea();
   PlaceWindow(area.x() + (area.width() - MainWindowNarrowWidth) / 2, frameGeometry().y(),
@@ -486,9 +486,9 @@ void TUserMainForm::HideProjectControls() {
   FIconView->setChecked(false);
 }
 
-void TUserMainForm::ShowStartPicture() { SetPanelShowVisible(true); }
+void TMainWindow::ShowStartPicture() { SetPanelShowVisible(true); }
 
-void TUserMainForm::SetPanelShowVisible(bool visible) {
+void TMainWindow::SetPanelShowVisible(bool visible) {
   // The start picture covers the whole client area, status bar included; over an open
   // project (the simulator runs) it does not invite to begin one.
   FPanelShow->SetStartHintShown(!FLifecycle.ProjectIsOpen());
@@ -496,15 +496,15 @@ void TUserMainForm::SetPanelShowVisible(bool visible) {
   statusBar()->setVisible(!visible);
 }
 
-bool TUserMainForm::StartPictureShown() const { return FClient->currentWidget() == FPanelShow; }
+bool TMainWindow::StartPictureShown() const { return FClient->currentWidget() == FPanelShow; }
 
-QRect TUserMainForm::WorkArea() const {
+QRect TMainWindow::WorkArea() const {
   if (FWorkArea) return FWorkArea();
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
   return shown ? shown->availableGeometry() : QRect(0, 0, 1280, 1024);
 }
 
-void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
+void TMainWindow::PlaceWindow(int left, int top, int width, int height) {
   // A window the user maximised stays so; otherwise the default place and size, which the
   // user may change.
   if (isMaximized() || isFullScreen()) return;
@@ -527,12 +527,12 @@ void TUserMainForm::PlaceWindow(int left, int top, int width, int height) {
   }
 }
 
-void TUserMainForm::ApplyToolWindowSetting() {
+void TMainWindow::ApplyToolWindowSetting() {
   const QRect area = WorkArea();
   const int height = frameGeometry().height();
   const int top = area.y() + (area.height() - height) / 2;
   if (FShowToolWindow->isChecked()) {
-    for (TDesignFrame* frame : FFrames)
+    for (TPageView* frame : FFrames)
       if (frame) frame->SetToolWindowVisible(true);
     if (area.width() < MainWindowWideWidth)
       PlaceWindow(area.x(), top, area.width(), height);
@@ -540,14 +540,14 @@ void TUserMainForm::ApplyToolWindowSetting() {
       PlaceWindow(area.x() + (area.width() - MainWindowWideWidth) / 2, top, MainWindowWideWidth, height);
   } else {
     PlaceWindow(area.x() + (area.width() - MainWindowNarrowWidth) / 2, top, MainWindowNarrowWidth, height);
-    for (TDesignFrame* frame : FFrames)
+    for (TPageView* frame : FFrames)
       if (frame) frame->SetToolWindowVisible(false);
   }
 }
 
 // --- Presenting and closing ------------------------------------------------------------------
 
-void TUserMainForm::PresentProject(TProject& project, const QString& folder) {
+void TMainWindow::PresentProject(TProject& project, const QString& folder) {
   setUpdatesEnabled(false);
   struct TUpdatesBack {
     QWidget* Window;
@@ -565,13 +565,13 @@ void TUserMainForm::PresentProject(TProject& project, const QString& folder) {
   UpdateStatusBar();
   if (!project.MenuList.empty()) {
     // The first tab becomes active, and page activation runs also when it was already.
-    const bool wasFirst = FDesignPager->currentIndex() == 0;
-    FDesignPager->setCurrentIndex(0);
+    const bool wasFirst = FPageTabs->currentIndex() == 0;
+    FPageTabs->setCurrentIndex(0);
     if (wasFirst) DesignPagerChange();
   }
 }
 
-void TUserMainForm::LoadProjectView(TProject& project, const QString& folder) {
+void TMainWindow::LoadProjectView(TProject& project, const QString& folder) {
   LoadProjectData(project, folder);
   FLibrary->LoadLibraryPanel(project);
   setWindowTitle(project.ProjectName);
@@ -579,37 +579,37 @@ void TUserMainForm::LoadProjectView(TProject& project, const QString& folder) {
               MainWindowHeight(project.Settings.CurrentVideoStandard));
 }
 
-void TUserMainForm::CreateDesignPages(TProject& project) {
+void TMainWindow::CreateDesignPages(TProject& project) {
   CreatePageData(project);
   FPagesChanging = true;
   struct TChangingEnd {
     bool& Flag;
     ~TChangingEnd() { Flag = false; }
   } changingEnd{FPagesChanging};
-  const TPagerHeldBack heldBack(FDesignPager);
+  const TPagerHeldBack heldBack(FPageTabs);
   // A tab per menu now; its scroll box and design page widget when the tab is first shown
-  // (FrameAt), so a large project opens without a widget per page nobody looks at.
+  // (PageViewAt), so a large project opens without a widget per page nobody looks at.
   for (size_t i = 0; i < project.MenuList.size() && i < project.DesignPages().size(); ++i) {
     const TMyMenuItem& menu = *project.MenuList[i];
     auto* tab = new QWidget;
     tab->setObjectName(QStringLiteral("Page_%1").arg(menu.MenuID));
-    FDesignPager->addTab(tab, ReadOnlyPageIcon(), PageCaption(menu));
+    FPageTabs->addTab(tab, ReadOnlyPageIcon(), PageCaption(menu));
     FFrames.push_back(nullptr);
   }
 }
 
-TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
+TPageView* TMainWindow::PageViewAt(size_t index) const {
   if (index >= FFrames.size()) return nullptr;
   if (FFrames[index]) return FFrames[index];
   const TProject* project = Project();
-  QWidget* tab = FDesignPager->widget(static_cast<int>(index));
+  QWidget* tab = FPageTabs->widget(static_cast<int>(index));
   if (!project || !tab || index >= project->DesignPages().size()) return nullptr;
   TDesignPage* page = project->DesignPages()[index].get();
   auto* scroll = new QScrollArea(tab);
   scroll->setObjectName(QStringLiteral("Scroll_") + tab->objectName());
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
-  auto* frame = new TDesignFrame(page);
+  auto* frame = new TPageView(page);
   frame->setObjectName(page->Name());
   frame->SetObjectPagerHeight(ObjectPagerHeightOf(project->Settings.CurrentVideoStandard));
   frame->ViewIcon(FShowIconView);
@@ -617,11 +617,11 @@ TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
   if (page->Editable) frame->DoInitToolWindow(true);
   frame->addActions(PageCommands());  // their keys act while the page has the keyboard
   scroll->setWidget(frame);
-  auto* self = const_cast<TUserMainForm*>(this);  // frames are made on demand from the accessors
-  connect(frame, &TDesignFrame::zoomChanged, self, [self, frame](int percent) {
-    if (frame == self->CurrentFrame()) self->ShowZoom(percent);
+  auto* self = const_cast<TMainWindow*>(this);  // frames are made on demand from the accessors
+  connect(frame, &TPageView::zoomChanged, self, [self, frame](int percent) {
+    if (frame == self->CurrentPageView()) self->ShowZoom(percent);
   });
-  connect(frame, &TDesignFrame::ihInterfaceEditRequested, self,
+  connect(frame, &TPageView::ihInterfaceEditRequested, self,
           [self, frame] { RunGuarded([&] { self->EditIHInterfaceOfFrame(frame); }); });
   auto* layout = new QHBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -630,36 +630,36 @@ TDesignFrame* TUserMainForm::FrameAt(size_t index) const {
   return frame;
 }
 
-void TUserMainForm::ApplyUserMenus(TProject& project) {
+void TMainWindow::ApplyUserMenus(TProject& project) {
   ApplyUserMenuData(project);
   for (size_t i = 0; i < project.MenuList.size() && i < FFrames.size(); ++i) {
     if (!project.MenuList[i]->Editable) continue;
-    FDesignPager->setTabIcon(static_cast<int>(i), QIcon());
+    FPageTabs->setTabIcon(static_cast<int>(i), QIcon());
     if (FFrames[i]) FFrames[i]->DoInitToolWindow(true);  // one made later enables its own
   }
 }
 
-void TUserMainForm::BuildPageList(const TProject& project) {
+void TMainWindow::BuildPageList(const TProject& project) {
   FPopMenuSelectMenu->clear();
   FPageListProject = &project;  // its items are made when the list is first needed
 }
 
-void TUserMainForm::EnsurePageList() const {
+void TMainWindow::EnsurePageList() const {
   if (!FPageListProject) return;
   const TProject& project = *std::exchange(FPageListProject, nullptr);
-  auto* self = const_cast<TUserMainForm*>(this);  // made on demand from the accessor
+  auto* self = const_cast<TMainWindow*>(this);  // made on demand from the accessor
   for (size_t i = 0; i < project.MenuList.size(); ++i) {
     const TMyMenuItem& menu = *project.MenuList[i];
     QAction* item = FPopMenuSelectMenu->addAction(PageCaption(menu));
     item->setCheckable(true);
-    item->setChecked(static_cast<int>(i) == FDesignPager->currentIndex());
+    item->setChecked(static_cast<int>(i) == FPageTabs->currentIndex());
     if (!menu.Editable) item->setIcon(ReadOnlyPageIcon());
     const int index = static_cast<int>(i);
     connect(item, &QAction::triggered, self, [self, index] { RunGuarded([&] { self->SelectPageFromList(index); }); });
   }
 }
 
-void TUserMainForm::CloseProjectView() {
+void TMainWindow::CloseProjectView() {
   FPagesChanging = true;
   FLibrary->ClearLibrary();
   for (QLabel* panel : FStatusPanels) panel->clear();
@@ -670,58 +670,58 @@ void TUserMainForm::CloseProjectView() {
   setWindowTitle(QStringLiteral("Pagewright"));
 }
 
-void TUserMainForm::FreeDesignPages() {
+void TMainWindow::FreeDesignPages() {
   const bool wasChanging = FPagesChanging;
   FPagesChanging = true;
-  const TPagerHeldBack heldBack(FDesignPager);
-  while (FDesignPager->count() > 0) {
-    const int last = FDesignPager->count() - 1;
+  const TPagerHeldBack heldBack(FPageTabs);
+  while (FPageTabs->count() > 0) {
+    const int last = FPageTabs->count() - 1;
     if (static_cast<size_t>(last) < FFrames.size()) {
       delete FFrames.back();
       FFrames.pop_back();
     }
-    QWidget* tab = FDesignPager->widget(last);
-    FDesignPager->removeTab(last);
+    QWidget* tab = FPageTabs->widget(last);
+    FPageTabs->removeTab(last);
     delete tab;  // with its scroll box
   }
-  for (TDesignFrame* frame : FFrames) delete frame;  // frames without a tab (none normally)
+  for (TPageView* frame : FFrames) delete frame;  // frames without a tab (none normally)
   FFrames.clear();
   FPagesChanging = wasChanging;
-  if (Project()) Project()->CurrentDesignFrame = nullptr;
+  if (Project()) Project()->CurrentPage = nullptr;
 }
 
 // --- Pages ---------------------------------------------------------------------------------
 
-TDesignFrame* TUserMainForm::FindDesignFrame(int menuId) const {
+TPageView* TMainWindow::FindDesignFrame(int menuId) const {
   const TProject* project = Project();
   if (!project) return nullptr;
   // The tabs are in the order of the pages.
   for (size_t i = 0; i < project->DesignPages().size() && i < FFrames.size(); ++i)
-    if (project->DesignPages()[i]->MenuID == menuId) return FrameAt(i);
+    if (project->DesignPages()[i]->MenuID == menuId) return PageViewAt(i);
   return nullptr;
 }
 
-TDesignFrame* TUserMainForm::CurrentFrame() const {
-  const TDesignPage* current = Project() ? Project()->CurrentDesignFrame : nullptr;
+TPageView* TMainWindow::CurrentPageView() const {
+  const TDesignPage* current = Project() ? Project()->CurrentPage : nullptr;
   if (!current) return nullptr;
-  for (TDesignFrame* frame : FFrames)
+  for (TPageView* frame : FFrames)
     if (frame && frame->Page() == current) return frame;
   return nullptr;
 }
 
-void TUserMainForm::DesignPagerChange() {
+void TMainWindow::DesignPagerChange() {
   if (FPagesChanging) return;
   ActivateCurrentPage();  // sets CurrentMenuID too
   FilterLibraryByMenu();
 }
 
-void TUserMainForm::ActivateCurrentPage() {
+void TMainWindow::ActivateCurrentPage() {
   TProject* project = Project();
   if (!project) return;
   ActivatePageData(*project, nullptr);
-  const int index = FDesignPager->currentIndex();
+  const int index = FPageTabs->currentIndex();
   // The tabs are in the order of FFrames.
-  TDesignFrame* frame = index >= 0 ? FrameAt(static_cast<size_t>(index)) : nullptr;
+  TPageView* frame = index >= 0 ? PageViewAt(static_cast<size_t>(index)) : nullptr;
   if (!frame) return;
   ActivatePageData(*project, frame->Page());
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
@@ -731,17 +731,17 @@ void TUserMainForm::ActivateCurrentPage() {
   frame->setFocus(Qt::OtherFocusReason);
 }
 
-void TUserMainForm::FilterLibraryByMenu() { FLibrary->FilterLibraryByMenu(); }
+void TMainWindow::FilterLibraryByMenu() { FLibrary->FilterLibraryByMenu(); }
 
-void TUserMainForm::SelectPageFromList(int index) {
-  FDesignPager->setCurrentIndex(index);
+void TMainWindow::SelectPageFromList(int index) {
+  FPageTabs->setCurrentIndex(index);
   const QList<QAction*> items = FPopMenuSelectMenu->actions();
   for (int k = 0; k < items.size(); ++k) items[k]->setChecked(k == index);
 }
 
-void TUserMainForm::DesignPagerTabRightClick(const QPoint& globalPos) { PopMenu_SelectMenu()->popup(globalPos); }
+void TMainWindow::DesignPagerTabRightClick(const QPoint& globalPos) { PopMenu_SelectMenu()->popup(globalPos); }
 
-void TUserMainForm::CreatePreview(TDesignFrame* frame) {
+void TMainWindow::CreatePreview(TPageView* frame) {
   // Made when the page is first shown, so that opening a project stays quick.
   if (frame->PreviewAreaPanel()->findChild<TPreviewFrame*>()) return;
   auto* preview = new TPreviewFrame(frame->Page(), frame->PreviewAreaPanel());
@@ -760,26 +760,26 @@ void TUserMainForm::CreatePreview(TDesignFrame* frame) {
 
 // --- Commands --------------------------------------------------------------------------------
 
-void TUserMainForm::ToggleIconView() {
-  if (!CurrentFrame()) {
+void TMainWindow::ToggleIconView() {
+  if (!CurrentPageView()) {
     FIconView->setChecked(FShowIconView);
     return;
   }
   FShowIconView = !FShowIconView;
   FIconView->setChecked(FShowIconView);
   OpenProgramSettings()->setValue(SettingsKeys::ShowIcon, FShowIconView);
-  for (TDesignFrame* frame : FFrames)
+  for (TPageView* frame : FFrames)
     if (frame) frame->ViewIcon(FShowIconView);
 }
 
-void TUserMainForm::ApplyRememberedIconView() {
+void TMainWindow::ApplyRememberedIconView() {
   FShowIconView = OpenProgramSettings()->value(SettingsKeys::ShowIcon, false).toBool();
   FIconView->setChecked(FShowIconView);
-  for (TDesignFrame* frame : FFrames)
+  for (TPageView* frame : FFrames)
     if (frame) frame->ViewIcon(FShowIconView);
 }
 
-void TUserMainForm::OpenIconFolder() {
+void TMainWindow::OpenIconFolder() {
   if (!Project()) return;
   const QString folder = Project()->IconFolder();
   if (!QFileInfo(folder).isDir()) ShowError(QStringLiteral("The icon folder %1 is missing.").arg(Native(folder)));
@@ -787,9 +787,9 @@ void TUserMainForm::OpenIconFolder() {
     ShowError(QStringLiteral("No program could open the icon folder %1. Open it with a file manager.").arg(Native(folder)));
 }
 
-void TUserMainForm::ExportPageImage() {
+void TMainWindow::ExportPageImage() {
   const TProject* project = Project();
-  const TDesignPage* page = project ? project->CurrentDesignFrame : nullptr;
+  const TDesignPage* page = project ? project->CurrentPage : nullptr;
   const TMyMenuItem* menu = page ? project->FindMenuByID(page->MenuID) : nullptr;
   if (!menu) return;
   const QString folder = RememberedFolder(SettingsKeys::ExportPageImagePlace, project->ProjectPath);
@@ -804,7 +804,7 @@ void TUserMainForm::ExportPageImage() {
   RememberFolderOfFile(SettingsKeys::ExportPageImagePlace, file);
 }
 
-void TUserMainForm::ChangeLibraryIcon() {
+void TMainWindow::ChangeLibraryIcon() {
   const TMyNavBarItem* link = FLibrary->PressedLibraryLink();
   if (!link || !Project()) return;
   const QString chosen = UserInterface().ChooseOpenFile(
@@ -824,7 +824,7 @@ void TUserMainForm::ChangeLibraryIcon() {
                                     [this, target] { ReloadIconOnAllPages(target); }));
 }
 
-void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
+void TMainWindow::ReloadIconOnAllPages(const QString& fileName) {
   TProject* project = Project();
   if (!project) return;
   const QString icons = project->IconFolder();
@@ -843,18 +843,18 @@ void TUserMainForm::ReloadIconOnAllPages(const QString& fileName) {
   ProblemsPanel()->ScheduleRefresh();  // bitmap sizes and files are what some checks read
 }
 
-void TUserMainForm::ChangeBackgroundOnAllPages() {
+void TMainWindow::ChangeBackgroundOnAllPages() {
   TProject* project = Project();
   if (!project) return;
   const QHash<int, TDesignPage*> pages = project->DesignPagesByMenuID();
   for (const auto& menu : project->MenuList) {
     if (menu->BackgroundGroup != 0) continue;
-    if (TDesignPage* page = pages.value(menu->MenuID)) page->ChanageMainBackground();
+    if (TDesignPage* page = pages.value(menu->MenuID)) page->ChangeMainBackground();
   }
-  if (project->CurrentDesignFrame) project->CurrentDesignFrame->UpdateBackground();
+  if (project->CurrentPage) project->CurrentPage->UpdateBackground();
 }
 
-void TUserMainForm::ManageBackground() {
+void TMainWindow::ManageBackground() {
   TProject* project = Project();
   if (!project) return;
   TProjectSettings& settings = project->Settings;
@@ -894,7 +894,7 @@ void TUserMainForm::ManageBackground() {
   });
 }
 
-void TUserMainForm::OutputConfigCommand() {
+void TMainWindow::OutputConfigCommand() {
   const TProject* project = Project();
   if (!project) return;
   // Nobody ships files the check knows are wrong by accident.
@@ -910,7 +910,7 @@ void TUserMainForm::OutputConfigCommand() {
 
 // --- Recent projects -----------------------------------------------------------------------
 
-void TUserMainForm::ProjectOpenedOrSaved(const QString& folder) {
+void TMainWindow::ProjectOpenedOrSaved(const QString& folder) {
   const auto settings = OpenProgramSettings();
   TRecentProjects recent = TRecentProjects::Load(*settings);
   recent.Add(folder);
@@ -918,7 +918,7 @@ void TUserMainForm::ProjectOpenedOrSaved(const QString& folder) {
   UpdateRecentProjectsMenu();
 }
 
-void TUserMainForm::UpdateRecentProjectsMenu() {
+void TMainWindow::UpdateRecentProjectsMenu() {
   // The entries go later: the list also changes from one of its own entries.
   for (QAction* old : FMenuRecentProjects->actions()) {
     FMenuRecentProjects->removeAction(old);
@@ -953,9 +953,9 @@ void TUserMainForm::UpdateRecentProjectsMenu() {
              [this] { ClearRecentProjects(); });
 }
 
-void TUserMainForm::OpenRecentProject(const QString& folder) { FLifecycle.OpenProjectFolder(folder); }
+void TMainWindow::OpenRecentProject(const QString& folder) { FLifecycle.OpenProjectFolder(folder); }
 
-void TUserMainForm::RemoveMissingRecentProjects() {
+void TMainWindow::RemoveMissingRecentProjects() {
   const auto settings = OpenProgramSettings();
   TRecentProjects recent = TRecentProjects::Load(*settings);
   recent.RemoveMissing();
@@ -963,7 +963,7 @@ void TUserMainForm::RemoveMissingRecentProjects() {
   UpdateRecentProjectsMenu();
 }
 
-void TUserMainForm::ClearRecentProjects() {
+void TMainWindow::ClearRecentProjects() {
   const auto settings = OpenProgramSettings();
   TRecentProjects().Save(*settings);
   UpdateRecentProjectsMenu();
@@ -971,17 +971,17 @@ void TUserMainForm::ClearRecentProjects() {
 
 // --- Help --------------------------------------------------------------------------------
 
-void TUserMainForm::ShowKeyboardShortcuts() {
+void TMainWindow::ShowKeyboardShortcuts() {
   TKeyboardShortcutsForm form(CollectShortcuts(*this), this);
   RunDialog(form);
 }
 
-void TUserMainForm::ShowAbout() {
+void TMainWindow::ShowAbout() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("About Pagewright"), AboutText(), QMessageBox::Ok, this);
   RunDialog(box);
 }
 
-void TUserMainForm::OpenDocumentation() {
+void TMainWindow::OpenDocumentation() {
   const QString folder = AppPath + QStringLiteral("docs/");
   if (!QFileInfo(folder).isDir())
     ShowError(QStringLiteral("The documentation folder %1 is missing: it belongs beside the program.").arg(Native(folder)));
@@ -992,7 +992,7 @@ void TUserMainForm::OpenDocumentation() {
 
 // --- The lifecycle's dialogs -----------------------------------------------------------------
 
-TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) {
+TProjectInfoResult TMainWindow::ShowProjectInfo(TProjectInfoMode mode, TProjectPlace& place) {
   TProjectInfoForm form(place, this);
   form.SetLanguageNameList(FLifecycle.LanguageList());
   form.SetEdit(mode == TProjectInfoMode::Edit);
@@ -1003,7 +1003,7 @@ TProjectInfoResult TUserMainForm::ShowProjectInfo(TProjectInfoMode mode, TProjec
   return result;
 }
 
-QString TUserMainForm::ChooseProjectFile() {
+QString TMainWindow::ChooseProjectFile() {
   // Starts in the folder that held the project chosen last, else in the program's Project
   // folder (the program's folder while there is none), with ProjectConfig.xml proposed.
   const QString projects = AppPath + QStringLiteral("Project/");
@@ -1019,20 +1019,20 @@ QString TUserMainForm::ChooseProjectFile() {
 
 // --- The user interface ----------------------------------------------------------------------
 
-void TUserMainForm::ShowErrorBox(const QString& text) {
+void TMainWindow::ShowErrorBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, MessageTexts::Error, text, QMessageBox::Ok, MessageOwnerWindow(this));
   const TUserInputCursor arrow;
   box.exec();
 }
 
-bool TUserMainForm::AskConfirm(const QString& text) {
+bool TMainWindow::AskConfirm(const QString& text) {
   QMessageBox box(QMessageBox::Question, MessageTexts::Confirm, text, QMessageBox::Yes | QMessageBox::No,
                   MessageOwnerWindow(this));
   const TUserInputCursor arrow;
   return box.exec() == QMessageBox::Yes;
 }
 
-int TUserMainForm::AskChoice(const QString& text, const QStringList& answers) {
+int TMainWindow::AskChoice(const QString& text, const QStringList& answers) {
   QMessageBox box(QMessageBox::Question, MessageTexts::Confirm, text, QMessageBox::NoButton, MessageOwnerWindow(this));
   std::vector<QAbstractButton*> buttons;
   for (int i = 0; i < answers.size(); ++i)
@@ -1046,7 +1046,7 @@ int TUserMainForm::AskChoice(const QString& text, const QStringList& answers) {
   return chosen == buttons.end() ? static_cast<int>(answers.size()) - 1 : static_cast<int>(chosen - buttons.begin());
 }
 
-void TUserMainForm::ShowStatusWarning(const QString& text) {
+void TMainWindow::ShowStatusWarning(const QString& text) {
   // A panel of its own at the right end: a passing status message would hide the others.
   auto* panel = statusBar()->findChild<QLabel*>(QStringLiteral("StatusWarning"));
   if (!panel) {
@@ -1059,35 +1059,35 @@ void TUserMainForm::ShowStatusWarning(const QString& text) {
   panel->setToolTip(text);
 }
 
-void TUserMainForm::ShowInfo(const QString& text) {
+void TMainWindow::ShowInfo(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, MessageOwnerWindow(this));
   const TUserInputCursor arrow;
   box.exec();
 }
 
-QString TUserMainForm::ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
+QString TMainWindow::ChooseOpenFile(const QString& caption, const QString& folder, const QString& filter) {
   const TUserInputCursor arrow;
   return QFileDialog::getOpenFileName(MessageOwnerWindow(this), caption, folder, filter);
 }
 
-QString TUserMainForm::ChooseFolder(const QString& caption, const QString& folder) {
+QString TMainWindow::ChooseFolder(const QString& caption, const QString& folder) {
   const TUserInputCursor arrow;
   return QFileDialog::getExistingDirectory(MessageOwnerWindow(this), caption, folder);
 }
 
-QString TUserMainForm::ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) {
+QString TMainWindow::ChooseSaveFile(const QString& caption, const QString& file, const QString& filter) {
   const TUserInputCursor arrow;
   return QFileDialog::getSaveFileName(MessageOwnerWindow(this), caption, file, filter);
 }
 
-int TUserMainForm::RunDialog(QDialog& dialog) const {
+int TMainWindow::RunDialog(QDialog& dialog) const {
   const TUserInputCursor arrow;
   return FDialogRunner(dialog);
 }
 
 // --- The project's requests and the application hook ------------------------------------------
 
-void TUserMainForm::FollowProjectRequests(TProject& project) {
+void TMainWindow::FollowProjectRequests(TProject& project) {
   // Queued, so each takes effect once the handler that asked has returned.
   connect(&project, &TProject::iconFileReplaced, this,
           [this](const QString& fileName) { RunGuarded([&] { ReloadIconOnAllPages(fileName); }); },
@@ -1096,17 +1096,17 @@ void TUserMainForm::FollowProjectRequests(TProject& project) {
           [this](bool shown) { RunGuarded([&] { SetPanelShowVisible(shown); }); }, Qt::QueuedConnection);
 }
 
-void TUserMainForm::ShowMenuPage(int menuId) {
+void TMainWindow::ShowMenuPage(int menuId) {
   if (!Project()) return;
   const TOwnedList<TMyMenuItem>& menus = Project()->MenuList;
   for (size_t i = 0; i < menus.size(); ++i)
     if (menus[i]->MenuID == menuId) {
-      FDesignPager->setCurrentIndex(static_cast<int>(i));
+      FPageTabs->setCurrentIndex(static_cast<int>(i));
       return;
     }
 }
 
-bool TUserMainForm::event(QEvent* event) {
+bool TMainWindow::event(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) {
     // The theme changed: the status bar's own colours follow it.
     for (auto* label : statusBar()->findChildren<QLabel*>())
@@ -1119,7 +1119,7 @@ bool TUserMainForm::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
-void TUserMainForm::closeEvent(QCloseEvent* event) {
+void TMainWindow::closeEvent(QCloseEvent* event) {
   if (!FLifecycle.QueryClose()) {
     event->ignore();
     return;

@@ -15,7 +15,7 @@ class QAction;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
-class TMyImage;
+class TIconItemView;
 class TObjectGridView;
 class TObjectPropertyList;
 class TOSDLayerTree;
@@ -29,7 +29,7 @@ struct TPopupEntries {
   bool IHInterface = false;  // "Edit IH Interface"
 };
 
-class TDesignFrame : public QWidget {
+class TPageView : public QWidget {
   Q_OBJECT
 
  public:
@@ -38,8 +38,8 @@ class TDesignFrame : public QWidget {
   static constexpr int ToolWindowWidth = 408;
 
   // The frame shows the page; it does not own it, and clears itself when the page goes.
-  explicit TDesignFrame(TDesignPage* page, QWidget* parent = nullptr);
-  ~TDesignFrame() override;
+  explicit TPageView(TDesignPage* page, QWidget* parent = nullptr);
+  ~TPageView() override;
 
   TDesignPage* Page() const { return FPage; }
 
@@ -94,12 +94,12 @@ class TDesignFrame : public QWidget {
   void ViewIcon(bool showIcons);
   bool ShowsIcons() const { return FShowIcons; }
   // A released key (Qt::Key_Left/Up/Right/Down/Delete) for the page.
-  void KeyUpMessage(int key);
+  void HandleKeyRelease(int key);
 
   // The painted item of a page item, and the topmost visible item at a frame point outside
   // the tool window.
-  TMyImage* ImageOf(const TPageItem* item) const;
-  TMyImage* ImageAt(QPoint pagePoint) const;
+  TIconItemView* ImageOf(const TPageItem* item) const;
+  TIconItemView* ImageAt(QPoint pagePoint) const;
   int ImageCount() const { return static_cast<int>(FLayerImages.size() + FIconImages.size()); }
 
   // --- Zoom: the page drawn at 50 % to 400 %; positions stay page pixels ---
@@ -177,10 +177,10 @@ class TDesignFrame : public QWidget {
   TDesignPage* FPage;
   const int FPageHeight;  // kept: the frame may outlive its page
   bool FShowIcons = false;
-  std::vector<std::unique_ptr<TMyImage>> FLayerImages;  // beneath every icon
-  std::vector<std::unique_ptr<TMyImage>> FIconImages;   // creation order = stacking order
-  QHash<const TPageItem*, TMyImage*> FImageOf;
-  TMyImage* FPressedImage = nullptr;  // receives moves and the release of a left press
+  std::vector<std::unique_ptr<TIconItemView>> FLayerImages;  // beneath every icon
+  std::vector<std::unique_ptr<TIconItemView>> FIconImages;   // creation order = stacking order
+  QHash<const TPageItem*, TIconItemView*> FImageOf;
+  TIconItemView* FPressedImage = nullptr;  // receives moves and the release of a left press
   QPointer<TPageHistory> FDragStep;  // the page history grouping the running drag
   QPoint FPressPoint;                  // frame point of the last left press
   Qt::KeyboardModifiers FPressModifiers;

@@ -1,13 +1,13 @@
 // The main window's editing commands: Edit (Undo, Redo, Delete, Select All), View > History
 // and the zoom, and the menu entries of commands otherwise reached by right-click or
 // double-click (Edit IH Interface, Simulator), and Exit.
-#include "app/ui/UserMainForm.h"
+#include "app/ui/MainWindow.h"
 
 #include "app/ProgramSettings.h"
 #include "app/ui/ProblemsPanel.h"
 #include "editor/DesignPage.h"
 #include "editor/Project.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "ih/IHData.h"
 #include "ih/ui/IHInterfaceForm.h"
 #include "model/SharedState.h"
@@ -24,7 +24,7 @@
 #include <QUndoStack>
 #include <QUndoView>
 
-void TUserMainForm::CreateEditCommands() {
+void TMainWindow::CreateEditCommands() {
   FUndoGroup = new QUndoGroup(this);
   FMenuEdit = new QMenu(QStringLiteral("Edit"), this);
   FMenuEdit->setObjectName(QStringLiteral("Menu_Edit"));
@@ -50,16 +50,16 @@ void TUserMainForm::CreateEditCommands() {
     });
   FMenuEdit->addSeparator();
   FDelete = AddCommand(FMenuEdit, "Menu_Delete", QStringLiteral("Delete"), [this] {
-    if (TDesignFrame* frame = CurrentFrame()) frame->KeyUpMessage(Qt::Key_Delete);
+    if (TPageView* frame = CurrentPageView()) frame->HandleKeyRelease(Qt::Key_Delete);
   });
   FDelete->setShortcut(QKeySequence::Delete);
   FSelectAll = AddCommand(FMenuEdit, "Menu_SelectAll", QStringLiteral("Select All"), [this] {
-    if (TDesignFrame* frame = CurrentFrame(); frame && frame->Page()) frame->Page()->SelectAllIcons();
+    if (TPageView* frame = CurrentPageView(); frame && frame->Page()) frame->Page()->SelectAllIcons();
   });
   FSelectAll->setShortcut(QKeySequence::SelectAll);
   // The page's commands act on icons by key only while the page itself has the keyboard: in
   // the object grid, the inspector or any other field the same keys do what they do there.
-  // Each page widget takes them as it is made (FrameAt); from the menu they act on the page
+  // Each page widget takes them as it is made (PageViewAt); from the menu they act on the page
   // shown, wherever the keyboard is.
   for (QAction* command : PageCommands()) command->setShortcutContext(Qt::WidgetShortcut);
   FMenuEdit->addSeparator();
@@ -69,13 +69,13 @@ void TUserMainForm::CreateEditCommands() {
   connect(FMenuEdit, &QMenu::aboutToShow, this, [this] { UpdateEditCommands(); });
 
   FMenuView->addSeparator();
-  const std::tuple<const char*, QString, QKeySequence, void (TDesignFrame::*)()> zooms[] = {
-      {"Menu_ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, &TDesignFrame::ZoomIn},
-      {"Menu_ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, &TDesignFrame::ZoomOut},
+  const std::tuple<const char*, QString, QKeySequence, void (TPageView::*)()> zooms[] = {
+      {"Menu_ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, &TPageView::ZoomIn},
+      {"Menu_ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, &TPageView::ZoomOut},
       {"Menu_ZoomReset", QStringLiteral("Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0), nullptr}};
   for (const auto& [name, caption, keys, zoom] : zooms) {
     AddCommand(FMenuView, name, caption, [this, zoom = zoom] {
-      TDesignFrame* frame = CurrentFrame();
+      TPageView* frame = CurrentPageView();
       if (!frame) return;
       if (zoom)
         (frame->*zoom)();
@@ -135,9 +135,9 @@ void TUserMainForm::CreateEditCommands() {
     if (action) action->setShortcut(keys);
 }
 
-QList<QAction*> TUserMainForm::PageCommands() const { return {FDelete, FSelectAll}; }
+QList<QAction*> TMainWindow::PageCommands() const { return {FDelete, FSelectAll}; }
 
-void TUserMainForm::RestoreLayout() {
+void TMainWindow::RestoreLayout() {
   const auto settings = OpenProgramSettings();
   restoreState(settings->value(SettingsKeys::WindowLayout).toByteArray());
   if (auto* splitter = findChild<QSplitter*>(QStringLiteral("LibrarySplitter")))
@@ -147,18 +147,18 @@ void TUserMainForm::RestoreLayout() {
   UpdateHistoryWindowVisible(FLifecycle.ProjectIsOpen());
 }
 
-void TUserMainForm::ShowUndoStack() {
+void TMainWindow::ShowUndoStack() {
   QUndoStack* stack = FLifecycle.UndoStack();
   if (!stack) return;
   FUndoGroup->addStack(stack);
   FUndoGroup->setActiveStack(stack);
 }
 
-void TUserMainForm::PushSavedStep(std::unique_ptr<QUndoCommand> step) {
+void TMainWindow::PushSavedStep(std::unique_ptr<QUndoCommand> step) {
   if (TProject* project = FLifecycle.Project()) project->PushSavedStep(std::move(step));
 }
 
-void TUserMainForm::ShowZoom(int percent) {
+void TMainWindow::ShowZoom(int percent) {
   auto* panel = statusBar()->findChild<QLabel*>(QStringLiteral("ZoomPanel"));
   if (!panel) {
     panel = new QLabel(statusBar());
@@ -172,8 +172,8 @@ void TUserMainForm::ShowZoom(int percent) {
   panel->setText(QStringLiteral("%1 %").arg(percent));
 }
 
-void TUserMainForm::UpdateEditCommands() {
-  const TDesignFrame* frame = CurrentFrame();
+void TMainWindow::UpdateEditCommands() {
+  const TPageView* frame = CurrentPageView();
   const TDesignPage* page = frame ? frame->Page() : nullptr;
   const bool hasIH = page && page->IsIHInterface &&
                      std::any_of(page->ItemList().begin(), page->ItemList().end(), [page](const auto& item) {
@@ -184,8 +184,8 @@ void TUserMainForm::UpdateEditCommands() {
   FSelectAll->setEnabled(page != nullptr);
 }
 
-void TUserMainForm::EditIHInterfaceOfPage() {
-  TDesignFrame* frame = CurrentFrame();
+void TMainWindow::EditIHInterfaceOfPage() {
+  TPageView* frame = CurrentPageView();
   TDesignPage* page = frame ? frame->Page() : nullptr;
   if (!page || !page->IsIHInterface) return;
   // The editor opens for the selected IH icon; without one, the page's first IH icon becomes
@@ -201,13 +201,13 @@ void TUserMainForm::EditIHInterfaceOfPage() {
   EditIHInterfaceOfFrame(frame);
 }
 
-void TUserMainForm::EditIHInterfaceOfFrame(TDesignFrame* frame) {
+void TMainWindow::EditIHInterfaceOfFrame(TPageView* frame) {
   if (frame->Page()) DoEditIHInterface(*frame->Page(), frame);
   ProblemsPanel()->ScheduleRefresh();  // IH commands are written at once, not marked unsaved
 }
 
-void TUserMainForm::RunSimulatorOfPage() {
-  TDesignFrame* frame = CurrentFrame();
+void TMainWindow::RunSimulatorOfPage() {
+  TPageView* frame = CurrentPageView();
   if (!frame) return;
   if (auto* preview = frame->PreviewAreaPanel()->findChild<TPreviewFrame*>()) preview->RunSimulator();
 }

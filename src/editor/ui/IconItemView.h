@@ -11,11 +11,11 @@
 #include <QString>
 
 class QPainter;
-class TDesignFrame;
+class TPageView;
 
-class TMyImage {
+class TIconItemView {
  public:
-  TMyImage(TDesignFrame* designFrame, TPageItem* item);
+  TIconItemView(TPageView* designFrame, TPageItem* item);
 
   TPageItem* Item() const { return FItem; }
   bool Selected() const { return FItem->Selected; }
@@ -48,10 +48,11 @@ class TMyImage {
   };
   const TLabelLayout& LabelLayout(const QPainter& painter);
 
-  static constexpr int LabelFontSize = 30;  // points; shrinks one point at a time to fit
+  static constexpr int LabelFontSize = 30;  // points; shrunk until the label fits
 
-  // Shrinks the canvas font one point at a time until the text fits the rectangle (or the
-  // size has gone below minFontSize) and returns the text's size at that font.
+  // Shrinks the canvas font to the largest size at which the text fits the rectangle (never
+  // below minFontSize; found in growing strides, then by halving) and returns the text's size
+  // at that font.
   static QSize GetPrintSize(QPainter& canvas, const QString& outStr, const QRect& rect,
                             int minFontSize, bool wordWrap);
 
@@ -68,7 +69,7 @@ class TMyImage {
   void PaintLabel(QPainter& painter);
   void PaintFrame(QPainter& painter) const;
 
-  TDesignFrame* FDesignFrame;
+  TPageView* FDesignFrame;
   TPageItem* FItem;
   QPoint FSavePoint;
   bool FMDown = false;

@@ -7,7 +7,7 @@
 #include "app/ui/ProjectInfoForm.h"
 #include "app/ui/SelectSavePathForm.h"
 #include "app/ui/StartPicture.h"
-#include "editor/ui/DesignFrame.h"
+#include "editor/ui/PageView.h"
 #include "editor/ui/OSDLayerTree.h"
 #include "editor/ui/ObjectGridView.h"
 #include "editor/ui/ObjectPropertyList.h"
@@ -88,7 +88,7 @@ TEST_F(ShellTest, StartsWithTheStartPictureAndOnlyNewAndOpen) {
 TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   MakeWorld(ThreeMenus());
   Open(project);
-  QTabWidget* pager = window->DesignPager();
+  QTabWidget* pager = window->PageTabs();
   EXPECT_EQ(TabCaptions(pager), QStringList({"1_Main", "11_Setup", "12_Call"}));
   EXPECT_EQ(ItemCaptions(window->PopMenu_SelectMenu()), QStringList({"1_Main", "11_Setup", "12_Call"}));
   const int ids[] = {1, 11, 12};
@@ -97,11 +97,11 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
     EXPECT_EQ(tab->objectName(), QString("Page_%1").arg(ids[i]));
     // A page's scroll box and widget are made when it is first shown or asked for.
     EXPECT_EQ(tab->findChild<QScrollArea*>() != nullptr, i == 0) << i;
-    TDesignFrame* made = window->FindDesignFrame(ids[i]);
+    TPageView* made = window->FindDesignFrame(ids[i]);
     auto* scroll = tab->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->objectName(), QString("Scroll_Page_%1").arg(ids[i]));
-    auto* frame = qobject_cast<TDesignFrame*>(scroll->widget());
+    auto* frame = qobject_cast<TPageView*>(scroll->widget());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), QString("Design_Page_%1").arg(ids[i]));
     EXPECT_EQ(frame->Page(), Project().FindDesignPage(ids[i]));
@@ -110,7 +110,7 @@ TEST_F(ShellTest, ThreeMenusGiveThreeTabsPagesAndPageListItemsInOrder) {
   }
   // The first tab is active and its page current.
   EXPECT_EQ(pager->currentIndex(), 0);
-  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(1));
+  EXPECT_EQ(Project().CurrentPage, Project().FindDesignPage(1));
   EXPECT_EQ(Project().CurrentMenuID, 1);
   EXPECT_TRUE(window->PopMenu_SelectMenu()->actions()[0]->isChecked());
   EXPECT_EQ(pager->tabPosition(), QTabWidget::South);
@@ -128,7 +128,7 @@ TEST_F(ShellTest, ThePagersTabsAreLaidOutSideBySideAtTheirMeasuredWidths) {
   for (int open = 0; open < 2; ++open) {
     Open(project);
     QApplication::processEvents();
-    const QTabBar* bar = window->DesignPager()->tabBar();
+    const QTabBar* bar = window->PageTabs()->tabBar();
     ASSERT_EQ(bar->count(), 3);
     for (int i = 0; i < bar->count(); ++i) {
       const QRect tab = bar->tabRect(i);
@@ -152,7 +152,7 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   Open(project);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  TDesignFrame* frame = window->FindDesignFrame(12);
+  TPageView* frame = window->FindDesignFrame(12);
   EXPECT_TRUE(window->FindDesignFrame(1)->ToolViewsCreated());
   EXPECT_TRUE(window->FindDesignFrame(1)->Panel_ToolWindow()->isVisible());
   EXPECT_FALSE(frame->ToolWindowCreated());
@@ -161,7 +161,7 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
   TDesignPage* page = Project().FindDesignPage(12);
   page->SelectImageItem(page->ItemList()[2].get(), false);
 
-  window->DesignPager()->setCurrentIndex(2);
+  window->PageTabs()->setCurrentIndex(2);
   ASSERT_TRUE(frame->ToolWindowCreated());
   ASSERT_TRUE(frame->ToolViewsCreated());
   EXPECT_TRUE(frame->Panel_ToolWindow()->isVisible());
@@ -186,7 +186,7 @@ TEST_F(ShellTest, APagesToolViewsAreMadeWhenItIsFirstShownAndShowItsIcons) {
 TEST_F(ShellTest, OnlyTheUserMenuPageIsEditableAndOnlyReadOnlyTabsShowTheImage) {
   MakeWorld(ThreeMenus());
   Open(project);
-  QTabWidget* pager = window->DesignPager();
+  QTabWidget* pager = window->PageTabs();
   const bool editable[] = {false, true, false};
   for (int i = 0; i < 3; ++i) {
     const int menuId = Project().MenuList[static_cast<size_t>(i)]->MenuID;
@@ -194,7 +194,7 @@ TEST_F(ShellTest, OnlyTheUserMenuPageIsEditableAndOnlyReadOnlyTabsShowTheImage) 
     EXPECT_EQ(window->PopMenu_SelectMenu()->actions()[i]->icon().isNull(), editable[i]) << menuId;
     EXPECT_EQ(Project().FindDesignPage(menuId)->Editable, editable[i]) << menuId;
     EXPECT_EQ(Project().MenuList[static_cast<size_t>(i)]->Editable, editable[i]) << menuId;
-    TDesignFrame* frame = window->FindDesignFrame(menuId);
+    TPageView* frame = window->FindDesignFrame(menuId);
     EXPECT_EQ(frame->Grid_Object()->isEnabled(), editable[i]) << menuId;
   }
 }
@@ -204,12 +204,12 @@ TEST_F(ShellTest, ChoosingTheThirdPageListItemActivatesTheThirdPage) {
   Open(project);
   QList<QAction*> items = window->PopMenu_SelectMenu()->actions();
   items[2]->trigger();
-  EXPECT_EQ(window->DesignPager()->currentIndex(), 2);
-  EXPECT_EQ(Project().CurrentDesignFrame, Project().FindDesignPage(12));
+  EXPECT_EQ(window->PageTabs()->currentIndex(), 2);
+  EXPECT_EQ(Project().CurrentPage, Project().FindDesignPage(12));
   EXPECT_EQ(Project().CurrentMenuID, 12);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(items[k]->isChecked(), k == 2) << k;
   // A click on a tab moves the check mark too.
-  window->DesignPager()->setCurrentIndex(1);
+  window->PageTabs()->setCurrentIndex(1);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(items[k]->isChecked(), k == 1) << k;
   EXPECT_EQ(Project().CurrentMenuID, 11);
 }
@@ -249,14 +249,14 @@ TEST_F(ShellTest, ClosingLeavesNothingOfTheProjectAndTheTitlePagewright) {
   Open(project);
   ASSERT_TRUE(RunGuarded([&] { window->Lifecycle().CloseProject(); }));
   ProcessPostedMessages();
-  EXPECT_EQ(window->DesignPager()->count(), 0);
+  EXPECT_EQ(window->PageTabs()->count(), 0);
   EXPECT_TRUE(window->PopMenu_SelectMenu()->actions().isEmpty());
   EXPECT_TRUE(window->Panel_Left()->Items().empty());
   EXPECT_TRUE(window->Panel_Left()->Groups().empty());
   for (int i = 0; i < 8; ++i) EXPECT_EQ(window->StatusPanelText(i), "") << i;
   EXPECT_EQ(window->windowTitle(), "Pagewright");
   EXPECT_TRUE(window->StartPictureShown());
-  EXPECT_EQ(Project().CurrentDesignFrame, nullptr);
+  EXPECT_EQ(Project().CurrentPage, nullptr);
   EXPECT_TRUE(Project().MenuList.empty());
   EXPECT_EQ(Project().IconManager.ItemCount(), 0);
   EXPECT_EQ(window->width(), 892);
@@ -296,9 +296,9 @@ TEST_F(ShellTest, LibraryOffersOnlyTheIconsOfTheCurrentUserMenu) {
   MakeWorld(ThreeMenus());
   Open(project);
   EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty()) << "menu 1 has no user-menu entry";
-  window->DesignPager()->setCurrentIndex(1);  // menu 11: icons 3 and 7
+  window->PageTabs()->setCurrentIndex(1);  // menu 11: icons 3 and 7
   EXPECT_EQ(VisibleCodes(window->Panel_Left()), QList<int>({3, 7}));
-  window->DesignPager()->setCurrentIndex(2);
+  window->PageTabs()->setCurrentIndex(2);
   EXPECT_TRUE(VisibleCodes(window->Panel_Left()).isEmpty());
 }
 
@@ -307,7 +307,7 @@ TEST_F(ShellTest, LibraryOffersOnlyTheIconsOfTheCurrentUserMenu) {
 TEST_F(ShellTest, GoToLinkMenuShowsTheLinkedPage) {
   MakeWorld(TProjectFixture::Small());
   Open(project);
-  TDesignFrame* frame = window->FindDesignFrame(1);
+  TPageView* frame = window->FindDesignFrame(1);
   ASSERT_TRUE(frame);
   TDesignPage* page = frame->Page();
   const auto link = std::find_if(page->ItemList().begin(), page->ItemList().end(),
@@ -318,7 +318,7 @@ TEST_F(ShellTest, GoToLinkMenuShowsTheLinkedPage) {
   EXPECT_EQ(Project().CurrentMenuID, 1);
   ProcessPostedMessages();
   EXPECT_EQ(Project().CurrentMenuID, 2);
-  EXPECT_EQ(window->DesignPager()->currentIndex(), 1);
+  EXPECT_EQ(window->PageTabs()->currentIndex(), 1);
 }
 
 TEST_F(ShellTest, ProjectRequestsSwitchPagesShowTheStartPictureAndMarkTheProject) {
@@ -373,9 +373,9 @@ TEST_F(ShellTest, ArrowKeysReachThePageOnlyWhenThePageHasTheFocus) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   QApplication::setActiveWindow(window.get());
-  window->DesignPager()->setCurrentIndex(1);  // menu 11, editable
+  window->PageTabs()->setCurrentIndex(1);  // menu 11, editable
   TDesignPage* page = Project().FindDesignPage(11);
-  TDesignFrame* frame = window->FindDesignFrame(11);
+  TPageView* frame = window->FindDesignFrame(11);
   TPageItem* icon = frame->DropIconAt(3, QPoint(200, 200));
   ASSERT_NE(icon, nullptr);
   frame->setFocus();
@@ -398,7 +398,7 @@ TEST_F(ShellTest, LibraryPopupOpensOnlyOverAnEntry) {
   Open(project);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  window->DesignPager()->setCurrentIndex(1);
+  window->PageTabs()->setCurrentIndex(1);
   TLibraryPanel* panel = window->Panel_Left();
   const TMyNavBarItem* item = panel->FindItemByCode(7);
   ASSERT_NE(item->Link, nullptr);
@@ -420,10 +420,10 @@ TEST_F(ShellTest, OpenProjectUsesTheProjectFileChooser) {
   ui->Files.push_back(project + "ProjectConfig.xml");
   window->Menu_OpenProject()->trigger();
   ProcessPostedMessages();
-  EXPECT_EQ(window->DesignPager()->count(), 3);
+  EXPECT_EQ(window->PageTabs()->count(), 3);
   EXPECT_EQ(Project().ProjectPath, project);
   window->Menu_OpenProject()->trigger();  // cancelled: nothing changes
-  EXPECT_EQ(window->DesignPager()->count(), 3);
+  EXPECT_EQ(window->PageTabs()->count(), 3);
 }
 
 TEST_F(ShellTest, TheProjectFileChooserProposesProjectConfigInTheProjectFolder) {
@@ -465,7 +465,7 @@ TEST_F(ShellTest, NewProjectThroughTheProjectInfoDialog) {
   EXPECT_TRUE(ui->Errors.isEmpty()) << ui->Errors.join('\n').toStdString();
   EXPECT_EQ(Project().ProjectPath, folder + "/");
   EXPECT_EQ(window->windowTitle(), "Fresh");
-  EXPECT_EQ(window->DesignPager()->count(), 3);
+  EXPECT_EQ(window->PageTabs()->count(), 3);
   EXPECT_EQ(window->StatusPanelText(3), "7Inch");
 }
 
@@ -567,7 +567,7 @@ TEST_F(ShellTest, ExportPageImageSavesTheShownPageAsTheDeviceShowsIt) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   // The next export proposes the folder used last and the name of the page shown now.
-  window->DesignPager()->setCurrentIndex(1);
+  window->PageTabs()->setCurrentIndex(1);
   ProcessPostedMessages();
   ui->SaveFiles.push_back(root + "missing/setup.png");  // a folder that is not there
   window->Menu_ExportPageImage()->trigger();
