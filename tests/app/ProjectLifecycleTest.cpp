@@ -47,29 +47,6 @@ class TCursorWatchingView : public THeadlessProjectView {
   bool PresentedUnderHourglass = false;
 };
 
-// A disk that fills up after a few bytes: files of this process cannot grow beyond the
-// limit while the object lives (writes fail with EFBIG instead of raising SIGXFSZ).
-class TFullDisk {
- public:
-  explicit TFullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = FOld;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~TFullDisk() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldHandler);
-  }
-  TFullDisk(const TFullDisk&) = delete;
-  TFullDisk& operator=(const TFullDisk&) = delete;
-
- private:
-  rlimit FOld{};
-  void (*FOldHandler)(int) = SIG_DFL;
-};
-
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -680,7 +657,7 @@ TEST_F(Lifecycle, SaveOnAFullDiskIsReportedAndLosesNothing) {
   MoveIcon(1, 1, 104, 100);
   const TFolderContent before = FolderContent(lobby);
   {
-    const TFullDisk full(64);  // smaller than any page file
+    const TFileWritesFail full(64);  // smaller than any page file
     EXPECT_FALSE(Run([&] { lifecycle.SaveProject(); }));
   }
   ASSERT_EQ(ui.Errors.size(), 1);

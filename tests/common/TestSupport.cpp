@@ -187,12 +187,12 @@ void TFullFileSystem::Free() {
 
 QString TFullFileSystem::Reason() const { return SystemErrorText(FMounted ? ENOSPC : EFBIG); }
 
-TFileWritesFail::TFileWritesFail() {
+TFileWritesFail::TFileWritesFail(rlim_t bytes) {
   FOldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
   FOldLimit = limit.rlim_cur;
-  limit.rlim_cur = 0;
+  limit.rlim_cur = bytes;
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 

@@ -93,12 +93,12 @@ class TFullFileSystem {
   bool FLimited = false;
 };
 
-// While the object lives, every write that adds a byte to a file fails with "File too large"
-// (the process's file-size limit is lowered to zero), whoever runs the test, root included;
-// files already there stay as they are.
+// While the object lives, no file of this process can grow beyond `bytes` (zero: every write
+// that adds a byte fails) and such a write fails with "File too large" (the process's file-size
+// limit is lowered), whoever runs the test, root included; files already there stay as they are.
 class TFileWritesFail {
  public:
-  TFileWritesFail();
+  explicit TFileWritesFail(rlim_t bytes = 0);
   ~TFileWritesFail();
   TFileWritesFail(const TFileWritesFail&) = delete;
   TFileWritesFail& operator=(const TFileWritesFail&) = delete;
